@@ -1,0 +1,51 @@
+# One static library per folder of code. Components register themselves from
+# static initialisers, so every project library is linked whole: otherwise the
+# linker drops the object files that nothing names and their registrations vanish.
+
+set(GAME_WARNINGS -Wall -Wextra)
+
+# game_library(NAME SOURCES... [DEPS project libs...] [EXTERNAL other targets...])
+function(game_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;EXTERNAL" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+  if(ARG_EXTERNAL)
+    target_link_libraries(${name} PUBLIC ${ARG_EXTERNAL})
+  endif()
+endfunction()
+
+# game_link(TARGET project libs...): link an executable against project libraries.
+function(game_link target)
+  foreach(dep IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+endfunction()
+
+# game_test(NAME SOURCES... LIBS project libs...): one GoogleTest executable per test folder.
+function(game_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;EXTERNAL" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  game_link(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_EXTERNAL})
+  target_compile_definitions(${name} PRIVATE
+    GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    GAME_CONTENT_DIR="${GAME_CONTENT_DIR}"
+    GAME_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# game_bench(NAME SOURCES... LIBS project libs...)
+function(game_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;EXTERNAL" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  game_link(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_EXTERNAL})
+endfunction()
