@@ -360,6 +360,17 @@ Scene& Engine::KeptScene()
     return *keptScene_;
 }
 
+void Engine::MoveRootToScene(SceneObject& root, Scene& scene)
+{
+    if (root.parent_ || !root.scene_ || root.scene_ == &scene) return;
+    std::unique_ptr<SceneObject> held = root.scene_->Release(root);
+    if (!held) return;
+    SceneObject& moved = *held;
+    moved.VisitTree([&scene](SceneObject& object) { object.scene_ = &scene; });
+    scene.roots_.push_back(std::move(held));
+    moved.RefreshActiveInHierarchy(true);
+}
+
 void Engine::UnloadScene(Scene& scene)
 {
     if (scene.unloading_) return;

@@ -68,6 +68,9 @@ public:
     std::vector<Scene*> LoadedScenes() const;
     // The scene of the objects kept across loads; made when first asked for.
     Scene& KeptScene();
+    Scene* KeptSceneIfAny() const { return keptScene_; }
+    // Moves a root object, with its children, into another loaded scene.
+    void MoveRootToScene(SceneObject& root, Scene& scene);
     // Marks the scene as going: it is no longer searched, and its objects go with the frame's destroys
     // (at once when no frame runs).
     void UnloadScene(Scene& scene);

@@ -265,11 +265,13 @@ template <class Owner, class C, class M> FieldInfo MakeFieldInfo(const FieldSpec
 {
     FieldInfo info;
     info.name = spec.name;
-    if (forComponent) {
+    if constexpr (std::is_base_of_v<Component, Owner>) {
         // Cast through Owner so that a field declared in a base lands at the right address.
-        info.fromComponent = [](Component& component) -> void* {
-            return static_cast<C*>(static_cast<Owner*>(&component));
-        };
+        if (forComponent) {
+            info.fromComponent = [](Component& component) -> void* {
+                return static_cast<C*>(static_cast<Owner*>(&component));
+            };
+        }
     }
     M C::*member = spec.member;
     info.read = [member](void* self, const Json& json, ReadContext& context, std::string& error) {
