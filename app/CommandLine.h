@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the game was asked to do on its command line.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::optional<std::filesystem::path> dataDir;
+    std::vector<std::filesystem::path> contentDirs;
+
+    static std::string Usage(const std::string& program);
+    // Parses argv; on a mistake returns nothing and says why in error.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& arguments, std::string& error);
+};

@@ -1,0 +1,87 @@
+#include "app/CommandLine.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/resources/ContentRoots.h"
+#include "platform/scene/Scenes.h"
+#include "platform/store/StoredSettings.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr const char* GameFolder = "truck-career";
+
+bool DisplayAvailable()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+std::vector<std::filesystem::path> DefaultContentDirs()
+{
+    // Generated content (the world maps) lives in the build tree, the committed content beside the sources.
+    return {GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR};
+}
+
+bool RunFrames(Engine& engine, const CommandLine& line)
+{
+    const bool bounded = line.frames || line.seconds;
+    const auto frameLength = std::chrono::duration<double>(engine.Options().frameDelta);
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (long frame = 0; !engine.QuitRequested(); ++frame) {
+        if (line.frames && frame >= *line.frames) break;
+        if (line.seconds && Clock::UnscaledTime() >= *line.seconds - 1e-9) break;
+        engine.RunFrame();
+        if (!bounded) {
+            // An open-ended headless run keeps to real time instead of spinning a core.
+            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    std::optional<CommandLine> line = CommandLine::Parse(arguments, error);
+    const std::string program = argc > 0 ? argv[0] : "truck-career";
+    if (!line) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), CommandLine::Usage(program).c_str());
+        return 2;
+    }
+    if (line->help) {
+        std::printf("%s", CommandLine::Usage(program).c_str());
+        return 0;
+    }
+
+    ContentRoots::Set(line->contentDirs.empty() ? DefaultContentDirs() : line->contentDirs);
+    const std::filesystem::path dataDir = line->dataDir.value_or(StoredSettings::DefaultDataDir(GameFolder));
+    if (!StoredSettings::OpenFile(dataDir)) {
+        Log::Error("the stored settings in ", dataDir.string(), " can't be opened; nothing will be kept this run");
+        StoredSettings::UseInMemory();
+    }
+
+    if (!line->headless && DisplayAvailable()) Log::Info("no window backend in this build yet; running headless");
+
+    Engine engine;
+    std::vector<std::string> buildScenes = Scenes::BuildList(error);
+    if (buildScenes.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return 1;
+    }
+    if (!Scenes::Load(buildScenes.front(), LoadSceneMode::Single, error)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return 1;
+    }
+    RunFrames(engine, *line);
+    return 0;
+}

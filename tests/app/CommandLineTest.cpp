@@ -1,0 +1,41 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption)
+{
+    std::string error;
+    auto line = CommandLine::Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir", "/tmp/x",
+                                    "--content", "a", "--content", "b"},
+                                   error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->headless);
+    EXPECT_EQ(line->frames, 120);
+    EXPECT_DOUBLE_EQ(*line->seconds, 2.5);
+    EXPECT_EQ(line->dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_EQ(line->contentDirs.size(), 2u);
+}
+
+TEST(CommandLine, MistakesAreExplained)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--seconds", "1.5x"}, "number"},
+        {{"--fly"}, "unknown option '--fly'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.arguments, error));
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
+} // namespace
