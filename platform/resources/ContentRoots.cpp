@@ -21,3 +21,18 @@ std::optional<std::filesystem::path> ContentRoots::Find(const std::filesystem::p
     }
     return std::nullopt;
 }
+
+bool ContentRoots::IsSafeRelativePath(std::string_view path)
+{
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    for (size_t start = 0;;) {
+        size_t slash = path.find('/', start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}

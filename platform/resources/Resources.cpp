@@ -20,24 +20,6 @@ std::vector<std::pair<std::string, AssetLoader>>& Loaders()
     return loaders;
 }
 
-// Resource paths come from content, the store and the network: keep them inside the content roots.
-bool IsSafeResourcePath(std::string_view path)
-{
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-        path.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 std::optional<std::filesystem::path> FindResourceFile(std::string_view path, std::string_view extension)
 {
     return ContentRoots::Find(std::filesystem::path("resources") / (std::string(path) + std::string(extension)));
@@ -121,7 +103,7 @@ ResourceCache::~ResourceCache() = default;
 Object* ResourceCache::Load(std::string_view path, std::string& error)
 {
     if (auto cached = entries_.find(path); cached != entries_.end()) return cached->second.Get();
-    if (!IsSafeResourcePath(path)) {
+    if (!ContentRoots::IsSafeRelativePath(path)) {
         error = "resource path '" + std::string(path) + "' is not a relative path inside the content";
         return nullptr;
     }

@@ -12,22 +12,9 @@ namespace {
 
 SceneLoader& Loader() { return Engine::Current().Module<SceneLoader>(); }
 
-// Scene names come from content and the store: keep them to relative paths inside the content.
-bool IsSafeSceneName(std::string_view name)
-{
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
-    for (size_t start = 0;;) {
-        size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) return true;
-        start = slash + 1;
-    }
-}
-
 std::optional<std::filesystem::path> SceneFile(std::string_view name, std::string& error)
 {
-    if (!IsSafeSceneName(name)) {
+    if (!ContentRoots::IsSafeRelativePath(name)) {
         error = "scene name '" + std::string(name) + "' is not a relative path inside the content";
         return std::nullopt;
     }
