@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Task.h"
 
@@ -28,6 +29,7 @@ TaskHandle Component::StartTask(Task task)
     // A task belongs to a live component; one started on a sleeping object never runs.
     if (!owner_ || !owner_->ActiveInHierarchy()) {
         handle.destroy();
+        Log::Warning("StartTask: '", owner_ ? owner_->name : std::string("?"), "' is not active; the task does not run");
         return {};
     }
     return Engine::Current().Tasks().Start(*this, handle);
