@@ -19,8 +19,14 @@ public:
     int runtimeCounter = 0; // not an editor field: not copied
 };
 
+class TwinWheel : public Wheel {
+public:
+    float spacing = 0.3f;
+};
+
 } // namespace
 
+REGISTER_COMPONENT_DERIVED(TwinWheel, Wheel, FIELD(spacing))
 REGISTER_COMPONENT(Wheel, FIELD(radius))
 REGISTER_COMPONENT(Axle, FIELD(left), FIELD(body), FIELD(road), FIELD(wheels))
 
@@ -75,6 +81,25 @@ TEST(Instantiate, ReturnsTheCopysCounterpartOfAComponent)
     EXPECT_NE(copy, &wheel);
     EXPECT_EQ(copy->Owner().Parent(), &parent);
     EXPECT_NEAR(copy->transform().LocalPosition().x, 1.0f, 1e-5f);
+}
+
+TEST(Registry, ADerivedTypeCarriesItsBasesFieldsFirst)
+{
+    // Registered before its base in this file: the base's fields still join.
+    const ComponentType* type = ComponentRegistry::Find("TwinWheel");
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->fields.size(), 2u);
+    EXPECT_EQ(type->fields[0].name, "radius");
+    EXPECT_EQ(type->fields[1].name, "spacing");
+
+    Engine engine;
+    SceneObject& original = SceneObject::Create("twin");
+    TwinWheel& twin = original.AddComponent<TwinWheel>();
+    twin.radius = 0.7f;
+    twin.spacing = 0.4f;
+    TwinWheel* copy = Instantiate(twin, {}, Quaternion::Identity());
+    EXPECT_FLOAT_EQ(copy->radius, 0.7f);
+    EXPECT_FLOAT_EQ(copy->spacing, 0.4f);
 }
 
 TEST(Registry, KnowsRegisteredTypesByNameWithTheirFields)

@@ -166,6 +166,22 @@ TEST_F(LifecycleTest, DisabledComponentsSkipTheirStepsButKeepTheirState)
     EXPECT_EQ(journal, (std::vector<std::string>{"c:enable", "c:start", "c:frame", "c:late"}));
 }
 
+TEST_F(LifecycleTest, AnObjectDestroyedAtOnceMidPassMissesTheRestOfThePass)
+{
+    struct Killer : Component {
+        Ref<SceneObject> victim;
+        void OnFrame() override { DestroyNow(victim); }
+    };
+    Killer& killer = SceneObject::Create("killer").AddComponent<Killer>();
+    SceneObject& victim = SceneObject::Create("victim");
+    victim.AddComponent<Lifecycle>().label = "victim";
+    killer.victim = &victim;
+    journal.clear();
+    engine.RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"victim:start", "victim:disable", "victim:destroy"}));
+    EXPECT_FALSE(killer.victim);
+}
+
 TEST_F(LifecycleTest, FreshEngineStartsFromACleanWorld)
 {
     Ref<SceneObject> left;
