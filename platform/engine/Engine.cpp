@@ -49,10 +49,16 @@ Engine* Engine::TryCurrent() { return currentEngine; }
 
 // ---- Frame loop ----
 
+template <class F> void Engine::ForEachModule(F&& call)
+{
+    // By index: a module may make another one (the first sound made by a loading scene) mid-pass.
+    for (size_t i = 0; i < modules_.size(); ++i) call(*modules_[i].second);
+}
+
 void Engine::RunFrame()
 {
     AdvanceClock();
-    for (auto& [type, module] : modules_) module->BeginFrame();
+    ForEachModule([&](EngineModule& module) { module.BeginFrame(); });
 
     RunPhysicsSteps();
 
@@ -63,16 +69,16 @@ void Engine::RunFrame()
     tasks_.ResumeFrameWaits();
 
     phase_ = FramePhase::Loads;
-    for (auto& [type, module] : modules_) module->AfterTasks();
+    ForEachModule([&](EngineModule& module) { module.AfterTasks(); });
 
     phase_ = FramePhase::LateFrame;
     Dispatch(LateFrameIndex, &Component::OnLateFrame);
-    for (auto& [type, module] : modules_) module->LateFrame();
+    ForEachModule([&](EngineModule& module) { module.LateFrame(); });
 
     phase_ = FramePhase::Render;
-    for (auto& [type, module] : modules_) module->Render();
+    ForEachModule([&](EngineModule& module) { module.Render(); });
     Dispatch(GuiIndex, &Component::OnGui);
-    for (auto& [type, module] : modules_) module->AfterGui();
+    ForEachModule([&](EngineModule& module) { module.AfterGui(); });
 
     phase_ = FramePhase::EndOfFrame;
     tasks_.ResumeEndOfFrameWaits();
@@ -80,7 +86,7 @@ void Engine::RunFrame()
     phase_ = FramePhase::Destroy;
     ProcessDestroys();
     DestroyPendingScenes();
-    for (auto& [type, module] : modules_) module->EndFrame();
+    ForEachModule([&](EngineModule& module) { module.EndFrame(); });
     phase_ = FramePhase::Outside;
 }
 
@@ -123,7 +129,7 @@ void Engine::RunPhysicsSteps()
         clock_.accumulator -= step;
         clock_.fixedTime += step;
         Dispatch(PhysicsIndex, &Component::OnPhysicsStep);
-        for (auto& [type, module] : modules_) module->PhysicsStep(clock_.fixedDelta);
+        ForEachModule([&](EngineModule& module) { module.PhysicsStep(clock_.fixedDelta); });
         ++steps;
     }
     if (steps == maximumSteps) clock_.accumulator = std::min(clock_.accumulator, step);

@@ -100,6 +100,7 @@ private:
     friend void Destroy(Object*, float);
     friend void DestroyNow(Object*);
 
+    template <class F> void ForEachModule(F&& call);
     void AdvanceClock();
     void RunPhysicsSteps();
     void FlushStarts();

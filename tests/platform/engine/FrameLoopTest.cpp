@@ -121,6 +121,23 @@ TEST_F(FrameLoopTest, ComponentsWithoutFrameHooksAreNeverCalled)
     engine.RunFrames(3);
 }
 
+TEST(EngineModules, AModuleMadeDuringAPassJoinsSafely)
+{
+    struct Late : EngineModule {
+        int frames = 0;
+        void EndFrame() override { ++frames; }
+    };
+    struct Maker : EngineModule {
+        void BeginFrame() override { Engine::Current().Module<Late>(); }
+    };
+    struct Filler : EngineModule {};
+    Engine engine;
+    engine.AddModule<Maker>();
+    engine.AddModule<Filler>();
+    engine.RunFrames(2);
+    EXPECT_EQ(engine.Module<Late>().frames, 2);
+}
+
 TEST(Random, RangesFollowTheirConventions)
 {
     Engine engine;

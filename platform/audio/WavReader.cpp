@@ -1,0 +1,145 @@
+#include "platform/audio/WavReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#if GAME_WITH_SDL_AUDIO
+#include <SDL.h>
+#endif
+
+namespace {
+
+constexpr uint16_t FormatPcm = 1;
+constexpr uint16_t FormatFloat = 3;
+constexpr uint16_t FormatExtensible = 0xFFFE;
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Read32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+bool Tag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+
+struct Format {
+    uint16_t tag = 0;
+    int channels = 0;
+    int frequency = 0;
+    int bits = 0;
+};
+
+std::optional<Format> ReadFormat(std::span<const uint8_t> chunk, std::string& error)
+{
+    if (chunk.size() < 16) return error = "its format chunk is too short", std::nullopt;
+    Format format{Read16(&chunk[0]), Read16(&chunk[2]), static_cast<int>(Read32(&chunk[4])), Read16(&chunk[14])};
+    // The extensible header names the real format in the first two bytes of its sub-format.
+    if (format.tag == FormatExtensible && chunk.size() >= 26) format.tag = Read16(&chunk[24]);
+    bool pcm = format.tag == FormatPcm && (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
+    bool floating = format.tag == FormatFloat && (format.bits == 32 || format.bits == 64);
+    if (!pcm && !floating) return error = "its sample format is not plain PCM or float", std::nullopt;
+    if (format.channels < 1 || format.frequency < 1) return error = "it has no channels or no sample rate", std::nullopt;
+    return format;
+}
+
+float DecodeSample(const uint8_t* p, const Format& format)
+{
+    if (format.tag == FormatFloat) {
+        if (format.bits == 32) {
+            float value;
+            std::memcpy(&value, p, 4);
+            return value;
+        }
+        double value;
+        std::memcpy(&value, p, 8);
+        return static_cast<float>(value);
+    }
+    switch (format.bits) {
+    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f; // 8-bit PCM is unsigned
+    case 16: return static_cast<float>(static_cast<int16_t>(Read16(p))) / 32768.0f;
+    case 24: {
+        int32_t value = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >> 8;
+        return static_cast<float>(value) / 8388608.0f;
+    }
+    default: return static_cast<float>(static_cast<int32_t>(Read32(p))) / 2147483648.0f;
+    }
+}
+
+DecodedSound Decode(std::span<const uint8_t> data, const Format& format)
+{
+    const size_t sampleBytes = static_cast<size_t>(format.bits / 8);
+    const size_t frameBytes = sampleBytes * static_cast<size_t>(format.channels);
+    const size_t frames = data.size() / frameBytes;
+    DecodedSound sound{format.channels, format.frequency, {}};
+    sound.samples.resize(frames * static_cast<size_t>(format.channels));
+    for (size_t i = 0; i < sound.samples.size(); ++i) sound.samples[i] = DecodeSample(&data[i * sampleBytes], format);
+    return sound;
+}
+
+} // namespace
+
+std::optional<DecodedSound> WavReader::ReadFile(const std::string& path, std::string& error)
+{
+    if (auto decoded = ReadWithSdl(path, error)) return decoded;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return error = "can't be opened", std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return ReadRiff(bytes, error);
+}
+
+std::optional<DecodedSound> WavReader::ReadRiff(std::span<const uint8_t> bytes, std::string& error)
+{
+    if (bytes.size() < 12 || !Tag(&bytes[0], "RIFF") || !Tag(&bytes[8], "WAVE")) return error = "is not a RIFF WAVE file", std::nullopt;
+    std::optional<Format> format;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint8_t* header = &bytes[at];
+        size_t size = Read32(header + 4);
+        size_t available = std::min(size, bytes.size() - at - 8); // a cut-off file keeps what it has
+        std::span<const uint8_t> chunk = bytes.subspan(at + 8, available);
+        if (Tag(header, "fmt ")) {
+            format = ReadFormat(chunk, error);
+            if (!format) return std::nullopt;
+        } else if (Tag(header, "data")) {
+            if (!format) return error = "its data comes before its format", std::nullopt;
+            return Decode(chunk, *format);
+        }
+        at += 8 + size + (size & 1); // chunks are padded to an even length
+    }
+    return error = "has no data chunk", std::nullopt;
+}
+
+#if GAME_WITH_SDL_AUDIO
+
+std::optional<DecodedSound> WavReader::ReadWithSdl(const std::string& path, std::string& error)
+{
+    SDL_AudioSpec loaded{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &loaded, &buffer, &length)) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> held(buffer, &SDL_FreeWAV);
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, loaded.format, loaded.channels, loaded.freq, AUDIO_F32SYS, loaded.channels, loaded.freq) < 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(convert.len_mult, 1)));
+    std::memcpy(work.data(), buffer, length);
+    convert.buf = work.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) < 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
+    DecodedSound sound{loaded.channels, loaded.freq, std::vector<float>(converted / sizeof(float))};
+    std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(float));
+    return sound;
+}
+
+#else
+
+std::optional<DecodedSound> WavReader::ReadWithSdl(const std::string&, std::string&) { return std::nullopt; }
+
+#endif
