@@ -1,10 +1,17 @@
 #include "app/CommandLine.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/scene/Scenes.h"
+#include "platform/screen/Display.h"
 #include "platform/store/StoredSettings.h"
+#if GAME_WITH_SDL_INPUT
+#include "platform/input/SdlInputBackend.h"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -28,9 +35,28 @@ std::vector<std::filesystem::path> DefaultContentDirs()
     return {GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR};
 }
 
-bool RunFrames(Engine& engine, const CommandLine& line)
+bool WantsWindow(const CommandLine& line) { return !line.headless && WindowBackendBuilt() && DisplayAvailable(); }
+
+// The window, its input and its sound; false when no window could be opened (the run goes on headless).
+bool OpenWindowedPlatform()
 {
-    const bool bounded = line.frames || line.seconds;
+    if (!OpenWindow(WindowOptions{})) return false;
+#if GAME_WITH_SDL_INPUT
+    Input::Module().SetBackend(std::make_unique<SdlInputBackend>());
+#endif
+    Engine::Current().Module<AudioSystem>().OpenDevice();
+    return true;
+}
+
+void LoadInputBindings()
+{
+    if (auto bindings = ContentRoots::Find("input.json")) Input::Module().LoadBindingsFile(bindings->string());
+}
+
+bool RunFrames(Engine& engine, const CommandLine& line, bool windowed)
+{
+    // A window paces itself to its frame rate; an open-ended headless run keeps to real time.
+    const bool bounded = windowed || line.frames || line.seconds;
     const auto frameLength = std::chrono::duration<double>(engine.Options().frameDelta);
     auto nextFrame = std::chrono::steady_clock::now();
     for (long frame = 0; !engine.QuitRequested(); ++frame) {
@@ -38,7 +64,6 @@ bool RunFrames(Engine& engine, const CommandLine& line)
         if (line.seconds && Clock::UnscaledTime() >= *line.seconds - 1e-9) break;
         engine.RunFrame();
         if (!bounded) {
-            // An open-ended headless run keeps to real time instead of spinning a core.
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(nextFrame);
         }
@@ -70,9 +95,12 @@ int main(int argc, char** argv)
         StoredSettings::UseInMemory();
     }
 
-    if (!line->headless && DisplayAvailable()) Log::Info("no window backend in this build yet; running headless");
-
-    Engine engine;
+    EngineOptions options;
+    // A window runs on the real clock; headless runs step a fixed one so that they repeat.
+    options.fixedFrameDelta = !WantsWindow(*line);
+    Engine engine(options);
+    const bool windowed = WantsWindow(*line) && OpenWindowedPlatform();
+    LoadInputBindings();
     std::vector<std::string> buildScenes = Scenes::BuildList(error);
     if (buildScenes.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
@@ -82,6 +110,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    RunFrames(engine, *line);
+    RunFrames(engine, *line, windowed);
     return 0;
 }

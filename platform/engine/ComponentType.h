@@ -86,3 +86,7 @@ template <class T> const ComponentType& ComponentRegistry::TypeFor()
             return ::FieldList<Self>{__VA_ARGS__};                                                           \
         }());                                                                                                \
     }
+
+// The Ref codec resolves targets through the whole SceneObject; every file that registers
+// fields gets it through here.
+#include "platform/engine/SceneObject.h"
