@@ -5,6 +5,8 @@
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/physics/Physics.h"
+#include "platform/resources/ContentReader.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/scene/Scenes.h"
 #include "platform/screen/Display.h"
@@ -48,9 +50,15 @@ bool OpenWindowedPlatform()
     return true;
 }
 
-void LoadInputBindings()
+// The content's input bindings and physics settings; a broken file is logged and the defaults stay.
+void LoadPlatformSettings()
 {
     if (auto bindings = ContentRoots::Find("input.json")) Input::Module().LoadBindingsFile(bindings->string());
+    if (auto physics = ContentRoots::Find("physics.json")) {
+        std::string error;
+        if (auto settings = ContentReader::ReadJsonFile(*physics, error)) Physics::LoadSettings(*settings, physics->string());
+        else Log::Error(error);
+    }
 }
 
 bool RunFrames(Engine& engine, const CommandLine& line, bool windowed)
@@ -100,7 +108,7 @@ int main(int argc, char** argv)
     options.fixedFrameDelta = !WantsWindow(*line);
     Engine engine(options);
     const bool windowed = WantsWindow(*line) && OpenWindowedPlatform();
-    LoadInputBindings();
+    LoadPlatformSettings();
     std::vector<std::string> buildScenes = Scenes::BuildList(error);
     if (buildScenes.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());

@@ -92,3 +92,5 @@ std::vector<std::string> Input::JoystickNames()
     for (const GamepadDevice& pad : Module().Frame().Gamepads()) names.push_back(pad.name);
     return names;
 }
+
+const std::string& Input::InputString() { return Module().TypedText(); }

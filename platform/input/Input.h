@@ -49,6 +49,8 @@ public:
 
     // The names of the pads connected now, in the order they came.
     static std::vector<std::string> JoystickNames();
+    // The text typed this frame (UTF-8).
+    static const std::string& InputString();
 
     static InputModule& Module();
 };

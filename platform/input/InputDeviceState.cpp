@@ -124,4 +124,5 @@ void InputDeviceState::ClearFrameEvents()
     mouseDelta_ = Vector2::zero;
     scrollDelta_ = Vector2::zero;
     touchEvents_.clear();
+    typedText_.clear();
 }

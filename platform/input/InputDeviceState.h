@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The raw finger id the mouse presses under, so they go through the same touch tracking.
@@ -35,6 +36,8 @@ public:
     void ScrollMouse(Vector2 delta) { scrollDelta_ += delta; }
     void TouchEvent(int64_t rawId, RawTouchEvent event, Vector2 position);
     void SetSensorAcceleration(std::optional<Vector3> acceleration) { sensorAcceleration_ = acceleration; }
+    // Text typed since the last frame (UTF-8), as the keyboard layout and input method made it.
+    void TypeText(std::string_view utf8) { typedText_ += utf8; }
 
     // Pads keep their order of arrival; an unplugged pad leaves and the later ones move up.
     GamepadDevice& ConnectGamepad(int64_t deviceId, std::string name);
@@ -58,6 +61,7 @@ public:
     Vector2 ScrollDelta() const { return scrollDelta_; }
     const std::vector<RawTouch>& TouchEvents() const { return touchEvents_; }
     std::optional<Vector3> SensorAcceleration() const { return sensorAcceleration_; }
+    const std::string& TypedText() const { return typedText_; }
 
     // After the module has read a frame: edges, movement and touch events start again.
     void ClearFrameEvents();
@@ -70,4 +74,5 @@ private:
     Vector2 scrollDelta_;
     std::vector<RawTouch> touchEvents_;
     std::optional<Vector3> sensorAcceleration_;
+    std::string typedText_;
 };

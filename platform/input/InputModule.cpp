@@ -80,6 +80,12 @@ bool InputModule::ButtonUp(std::string_view name)
 
 void InputModule::EndFrame() { EnsureRead(); }
 
+const std::string& InputModule::TypedText()
+{
+    EnsureRead();
+    return frame_.TypedText();
+}
+
 void InputModule::EnsureRead()
 {
     Engine* engine = Engine::TryCurrent();

@@ -33,6 +33,7 @@ public:
     // The frame's state.
     const InputDeviceState& Frame();
     const std::vector<Touch>& Touches();
+    const std::string& TypedText();
     float Axis(std::string_view name);
     float AxisRaw(std::string_view name);
     bool Button(std::string_view name);

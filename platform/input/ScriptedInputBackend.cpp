@@ -113,6 +113,13 @@ bool ReadScroll(Moment& moment, const Json&, const Json& value, std::string& err
     return true;
 }
 
+bool ReadType(Moment& moment, const Json&, const Json& value, std::string& error)
+{
+    if (!value.is_string()) return error = "expected a text", false;
+    moment.Type(value.get<std::string>());
+    return true;
+}
+
 bool ReadTouch(Moment& moment, const Json&, const Json& value, std::string& error)
 {
     Vector2 position;
@@ -131,10 +138,10 @@ bool ReadAcceleration(Moment& moment, const Json&, const Json& value, std::strin
     return true;
 }
 
-const std::array<std::pair<std::string_view, ActionReader>, 9> actionReaders{{
+const std::array<std::pair<std::string_view, ActionReader>, 10> actionReaders{{
     {"press", ReadPress}, {"release", ReadRelease}, {"axis", ReadAxis}, {"connect", ReadConnect},
     {"disconnect", ReadDisconnect}, {"mouse", ReadMouse}, {"scroll", ReadScroll}, {"touch", ReadTouch},
-    {"acceleration", ReadAcceleration},
+    {"acceleration", ReadAcceleration}, {"type", ReadType},
 }};
 
 } // namespace
@@ -217,6 +224,11 @@ ScriptedInputBackend::Moment& ScriptedInputBackend::Moment::MouseTo(Vector2 posi
 ScriptedInputBackend::Moment& ScriptedInputBackend::Moment::Scroll(Vector2 delta)
 {
     return Add([delta](InputDeviceState& devices) { devices.ScrollMouse(delta); });
+}
+
+ScriptedInputBackend::Moment& ScriptedInputBackend::Moment::Type(std::string utf8)
+{
+    return Add([text = std::move(utf8)](InputDeviceState& devices) { devices.TypeText(text); });
 }
 
 ScriptedInputBackend::Moment& ScriptedInputBackend::Moment::Touch(int finger, TouchPhase phase, Vector2 position)

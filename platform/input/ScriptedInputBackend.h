@@ -47,6 +47,7 @@ public:
         Moment& DisconnectPad(int joystick);
         Moment& MouseTo(Vector2 position);
         Moment& Scroll(Vector2 delta);
+        Moment& Type(std::string utf8);
         // The finger is the script's own number; the game sees the lowest free finger id.
         Moment& Touch(int finger, TouchPhase phase, Vector2 position);
         Moment& Acceleration(Vector3 acceleration);

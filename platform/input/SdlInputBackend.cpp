@@ -43,6 +43,7 @@ void SdlInputBackend::HandleEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key); break;
+    case SDL_TEXTINPUT: devices_->TypeText(event.text.text); break;
     case SDL_MOUSEMOTION: HandleMouseMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleMouseButton(event.button); break;

@@ -41,6 +41,7 @@ InputFrame DeviceInputFeed::Poll()
     frame.scroll = Input::MouseScrollDelta();
     frame.submit = Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter);
     frame.deletes = Input::GetKeyDown(Key::Backspace) ? 1 : 0;
+    frame.typedText = Input::InputString();
     return frame;
 }
 

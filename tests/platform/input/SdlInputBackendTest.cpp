@@ -60,6 +60,18 @@ TEST_F(SdlInputBackendTest, KeysArriveThroughTheScreensPump)
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
 }
 
+TEST_F(SdlInputBackendTest, TypedTextLastsOneFrame)
+{
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "Zoë");
+    backend->HandleEvent(text);
+    engine.RunFrame();
+    EXPECT_EQ(Input::InputString(), "Zoë");
+    engine.RunFrame();
+    EXPECT_EQ(Input::InputString(), "");
+}
+
 TEST_F(SdlInputBackendTest, AutoRepeatIsNoNewPress)
 {
     backend->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_a));

@@ -47,6 +47,19 @@ TEST_F(DeviceInputFeedTest, TheLeftMouseButtonPressesWhatLiesUnderThePointer)
     EXPECT_EQ(button.heard, (std::vector<std::string>{"press", "release", "click"}));
 }
 
+TEST_F(DeviceInputFeedTest, TypedTextReachesTheFocusedInput)
+{
+    PressRecorder& field = MakeButton("name", 100, 100);
+    ui::TextInput& input = field.Owner().AddComponent<ui::TextInput>();
+    devices.MoveMouseTo(FromBottom(150, 120));
+    devices.PressKey(Key::Mouse0);
+    engine.RunFrame();
+    devices.ReleaseKey(Key::Mouse0);
+    devices.TypeText("Ana");
+    engine.RunFrame();
+    EXPECT_EQ(input.value, "Ana");
+}
+
 TEST_F(DeviceInputFeedTest, FingersPressOnTheirOwnAndATapWithinOneFrameStillClicks)
 {
     PressRecorder& left = MakeButton("left", 100, 100);
