@@ -200,6 +200,7 @@ bool SceneLoader::Activate(const std::string& name, const Json& document, LoadSc
     if (mode == LoadSceneMode::Single) engine.SetActiveScene(scene);
     for (auto& root : roots) scene.Adopt(std::move(root));
     ApplyHeldMoves();
+    Log::Info("scene '", name, "' loaded", mode == LoadSceneMode::Additive ? " (additive)" : "");
     return true;
 }
 
