@@ -1,0 +1,94 @@
+// A 1280x720 frame of a city-sized scene: a grid of 1,600 or 6,400 buildings on a ground plane
+// under a sun, drawn by the OpenGL backend in an offscreen window. The figure is the frame against the budget of a
+// 60 Hz frame, read from `budget_share` (frame time / 16.7 ms) and against the bare frame (a
+// camera clearing the screen) of the same run; it must stay well under 1.
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/screen/Display.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr double FrameBudgetSeconds = 1.0 / 60.0;
+
+bool OpenBenchWindow()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions options;
+    options.hidden = true;
+    return OpenWindow(options) && RenderWorld::Current().DrawsWithGl();
+}
+
+void AddCamera()
+{
+    SceneObject& camera = SceneObject::Create("camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition({0, 60, -220});
+    camera.transform().SetEulerAngles({20, 0, 0});
+    camera.AddComponent<Camera>().farClip = 1500;
+}
+
+void AddCity(int side, bool shadows)
+{
+    SceneObject& sun = SceneObject::Create("sun");
+    sun.transform().SetEulerAngles({50, 30, 0});
+    sun.AddComponent<Light>().shadows = shadows ? ShadowMode::Hard : ShadowMode::None;
+
+    SceneObject& ground = SceneObject::Create("ground");
+    ground.transform().SetLocalScale({100, 1, 100});
+    ground.AddComponent<MeshRenderer>().primitive = PrimitiveMesh::Plane;
+
+    auto concrete = std::make_shared<Material>();
+    concrete->color = Color(0.7f, 0.68f, 0.62f);
+    for (int x = 0; x < side; ++x) {
+        for (int z = 0; z < side; ++z) {
+            SceneObject& building = SceneObject::Create("building");
+            const float height = 4.0f + static_cast<float>((x * 7 + z * 13) % 20);
+            building.transform().SetPosition({(x - side / 2) * 12.0f, height / 2, (z - side / 2) * 12.0f});
+            building.transform().SetLocalScale({8, height, 8});
+            MeshRenderer& renderer = building.AddComponent<MeshRenderer>();
+            renderer.primitive = (x + z) % 5 == 0 ? PrimitiveMesh::Cylinder : PrimitiveMesh::Box;
+            renderer.SetSharedMaterial(0, concrete);
+        }
+    }
+}
+
+void RunFrames(benchmark::State& state, Engine& engine)
+{
+    engine.RunFrames(3); // meshes and shaders reach the GPU
+    for (auto _ : state) engine.RunFrame();
+    state.counters["budget_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * FrameBudgetSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BareFrame(benchmark::State& state)
+{
+    Engine engine;
+    if (!OpenBenchWindow()) return state.SkipWithError("no OpenGL 3.3 context");
+    AddCamera();
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CityFrame(benchmark::State& state)
+{
+    Engine engine;
+    if (!OpenBenchWindow()) return state.SkipWithError("no OpenGL 3.3 context");
+    AddCamera();
+    AddCity(static_cast<int>(state.range(0)), state.range(1) != 0);
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_CityFrame)->ArgsProduct({{40, 80}, {0, 1}})->ArgNames({"side", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
