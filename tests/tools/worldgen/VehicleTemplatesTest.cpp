@@ -1,0 +1,115 @@
+#include "WorldSurvey.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/resources/ContentRoots.h"
+#include "platform/resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void Walk(const SceneObject& object, const std::function<void(const SceneObject&)>& visit)
+{
+    visit(object);
+    for (const auto& child : object.Children()) Walk(*child, visit);
+}
+
+class VehicleTemplatesTest : public ::testing::Test {
+protected:
+    VehicleTemplatesTest() { WorldSurvey::UseContentRoots(); }
+    ~VehicleTemplatesTest() override { ContentRoots::Set({}); }
+
+    SceneObject* Load(const std::string& path)
+    {
+        std::string error;
+        auto* root = dynamic_cast<SceneObject*>(Resources::Load(path, error));
+        EXPECT_NE(root, nullptr) << path << ": " << error;
+        return root;
+    }
+
+    // A view change moves meshes to another render layer; a collider beside a mesh would move too.
+    static void ExpectCollidersApartFromMeshes(const std::string& path, const SceneObject& root)
+    {
+        Walk(root, [&](const SceneObject& object) {
+            EXPECT_FALSE(object.GetComponent<Collider>() && object.GetComponent<MeshRenderer>())
+                << path << ": " << WorldSurvey::ObjectPath(object) << ": a collider shares its object with a mesh";
+        });
+    }
+
+    Engine engine;
+};
+
+TEST_F(VehicleTemplatesTest, EveryTruckTemplateLoadsWithHitchWheelsAndBody)
+{
+    const Json& trucks = WorldSurvey::Get().trucks["trucks"];
+    ASSERT_EQ(trucks.size(), 41u);
+    for (const Json& truck : trucks) {
+        const std::string id = std::to_string(truck["id"].get<int>());
+        for (const char* folder : {"Trucks/truck", "Trucks_Garage/truck", "Trucks_Multiplayer/truck"}) {
+            const std::string path = folder + id;
+            SceneObject* root = Load(path);
+            if (!root) continue;
+            ExpectCollidersApartFromMeshes(path, *root);
+            EXPECT_NE(root->transform().Find("trailer_attach"), nullptr) << path << ": no hitch";
+            Transform* wheels = root->transform().Find("Wheels");
+            ASSERT_NE(wheels, nullptr) << path;
+            EXPECT_EQ(wheels->Owner().Children().size(), 2u * truck["axles"].get<size_t>()) << path;
+        }
+        SceneObject* road = Load("Trucks/truck" + id);
+        if (!road) continue;
+        const RigidBody* body = road->GetComponent<RigidBody>();
+        ASSERT_NE(body, nullptr) << "Trucks/truck" << id << ": no body";
+        EXPECT_FLOAT_EQ(body->mass, truck["mass"].get<float>()) << "Trucks/truck" << id;
+    }
+}
+
+TEST_F(VehicleTemplatesTest, EveryTrailerTemplateLoadsWithItsHitchTriggerTwoLevelsDown)
+{
+    const Json& trailers = WorldSurvey::Get().trailers["trailers"];
+    ASSERT_EQ(trailers.size(), 21u);
+    for (const Json& trailer : trailers) {
+        const std::string path = "Trailers/trailer" + std::to_string(trailer["id"].get<int>());
+        SceneObject* root = Load(path);
+        if (!root) continue;
+        ExpectCollidersApartFromMeshes(path, *root);
+        int hitches = 0;
+        for (const auto& child : root->Children()) {
+            for (const auto& grandchild : child->Children()) {
+                if (grandchild->tag != "Trailer_Attach") continue;
+                ++hitches;
+                const Collider* trigger = grandchild->GetComponent<Collider>();
+                EXPECT_TRUE(trigger && trigger->isTrigger) << path << ": " << WorldSurvey::ObjectPath(*grandchild);
+            }
+        }
+        EXPECT_EQ(hitches, 1) << path << ": hitch triggers two levels below the root";
+        Transform* corners = root->transform().Find("CheckPoints");
+        ASSERT_NE(corners, nullptr) << path;
+        EXPECT_EQ(corners->Owner().Children().size(), 4u) << path;
+        EXPECT_NE(root->transform().Find("Colliders/SupportLegs"), nullptr) << path;
+    }
+}
+
+TEST_F(VehicleTemplatesTest, WorldTemplatesPlaceEveryCompanyAsTheIndexDoes)
+{
+    SceneObject* cities = Load("World/Cities");
+    ASSERT_NE(cities, nullptr);
+    ASSERT_NE(Load("World/RoadNodes"), nullptr);
+    for (const Json& city : WorldSurvey::Get().world["cities"]) {
+        const std::string name = "City" + std::to_string(city["id"].get<int>());
+        for (const Json& company : city["companies"]) {
+            const std::string path = name + "/Company" + std::to_string(company["id"].get<int>()) + "/unload_point";
+            Transform* point = cities->transform().Find(path);
+            ASSERT_NE(point, nullptr) << "World/Cities: " << path;
+            EXPECT_NEAR(point->Position().x, company["unload_point"]["position"][0].get<float>(), 0.05f) << path;
+            EXPECT_NEAR(point->Position().z, company["unload_point"]["position"][2].get<float>(), 0.05f) << path;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "WorldSurvey.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <queue>
+#include <set>
+
+namespace {
+
+bool IsNumericMapId(const std::string& id)
+{
+    return !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
+float Distance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The map graph as the switch points draw it: map id to the maps its switch points lead to.
+std::map<std::string, std::set<std::string>> SwitchGraph(const WorldSurvey& survey, bool reversed)
+{
+    std::map<std::string, std::set<std::string>> edges;
+    for (const auto& [id, map] : survey.maps) {
+        for (const SurveyedSwitch& s : map.switches) {
+            if (reversed) edges[s.mapId].insert(id);
+            else edges[id].insert(s.mapId);
+        }
+    }
+    return edges;
+}
+
+std::set<std::string> ReachableFrom(const std::string& start, const std::map<std::string, std::set<std::string>>& edges)
+{
+    std::set<std::string> seen{start};
+    std::queue<std::string> open;
+    open.push(start);
+    while (!open.empty()) {
+        auto found = edges.find(open.front());
+        open.pop();
+        if (found == edges.end()) continue;
+        for (const std::string& next : found->second) {
+            if (seen.insert(next).second) open.push(next);
+        }
+    }
+    return seen;
+}
+
+// Numeric maps one link away: through one road or highway map, or straight across an edge.
+std::set<int> NumericNeighbours(const std::string& id, const std::map<std::string, std::set<std::string>>& edges)
+{
+    std::set<int> neighbours;
+    auto out = edges.find(id);
+    if (out == edges.end()) return neighbours;
+    for (const std::string& next : out->second) {
+        if (IsNumericMapId(next)) {
+            neighbours.insert(std::stoi(next));
+            continue;
+        }
+        auto beyond = edges.find(next);
+        if (beyond == edges.end()) continue;
+        for (const std::string& end : beyond->second) {
+            if (IsNumericMapId(end) && end != id) neighbours.insert(std::stoi(end));
+        }
+    }
+    return neighbours;
+}
+
+class WorldMapsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(survey.readError.empty()) << survey.readError; }
+    const WorldSurvey& survey = WorldSurvey::Get();
+};
+
+TEST_F(WorldMapsTest, EveryMapSceneLoadsWithOneDescriptorAndItsDetailLayer)
+{
+    ASSERT_EQ(survey.maps.size(), 26u + survey.world["links"].size());
+    for (const auto& [id, map] : survey.maps) {
+        SCOPED_TRACE(map.file);
+        ASSERT_TRUE(map.loadError.empty()) << map.loadError;
+        EXPECT_EQ(map.mapTagged, 1) << map.file << ": objects tagged \"Map\"";
+        EXPECT_TRUE(map.hasDescriptor) << map.file << ": the object tagged \"Map\" has no Map component";
+        EXPECT_EQ(map.detailMapTagged, 0) << map.file << "_A: a detail layer must not carry a second descriptor";
+        EXPECT_TRUE(map.initSpawn.has_value()) << map.file << ": Map has no init_spawn";
+        EXPECT_FALSE(map.entries.empty()) << map.file << ": Map has no entry points";
+        EXPECT_GT(map.routes, 0u) << map.file << ": Map has no traffic route";
+        for (size_t e = 0; e < map.entries.size(); ++e) {
+            EXPECT_TRUE(map.entries[e].has_value()) << map.file << ": entry " << e << " names no object";
+        }
+        for (const std::string& where : map.switchTagsWithoutTarget) ADD_FAILURE() << where << ": tagged \"switch_map\" without a SwitchMap";
+    }
+}
+
+TEST_F(WorldMapsTest, SwitchPointsNameAnExistingMapAndEntryThatContinuesTheRoad)
+{
+    for (const auto& [id, map] : survey.maps) {
+        EXPECT_FALSE(map.switches.empty()) << map.file << ": no switch point leaves this map";
+        for (const SurveyedSwitch& s : map.switches) {
+            const std::string& where = s.point.path;
+            EXPECT_EQ(s.tag, "switch_map") << where;
+            auto target = survey.maps.find(s.mapId);
+            if (target == survey.maps.end()) {
+                ADD_FAILURE() << where << ": switches to unknown map '" << s.mapId << "'";
+                continue;
+            }
+            const auto& entries = target->second.entries;
+            if (s.enterSpawnId < 0 || static_cast<size_t>(s.enterSpawnId) >= entries.size() || !entries[s.enterSpawnId]) {
+                ADD_FAILURE() << where << ": entry " << s.enterSpawnId << " does not exist on " << target->second.file;
+                continue;
+            }
+            const auto& entry = entries[s.enterSpawnId];
+            // One world frame: the truck comes out where it left, heading on the way it went.
+            EXPECT_LT(Distance(s.point.position, entry->position), 150.0f) << where << " -> " << entry->path;
+            Vector3 outward{s.point.position.x - map.centre.x, 0, s.point.position.z - map.centre.z};
+            float length = std::hypot(outward.x, outward.z);
+            float heading = (entry->forward.x * outward.x + entry->forward.z * outward.z) / length;
+            EXPECT_GT(heading, 0.7f) << where << " -> " << entry->path << ": the entry faces back";
+        }
+    }
+}
+
+// A truck placed at a start or entry point lands on a road; a switch point spans one; a trailer
+// spawns and is delivered on open ground, never inside a building. Grass lies 2 cm below roads.
+TEST_F(WorldMapsTest, TrucksAppearOnRoadsAndTrailersOnOpenGround)
+{
+    auto expectOn = [](const SurveyedPoint& point, std::initializer_list<const char*> surfaces) {
+        bool found = false;
+        for (const char* surface : surfaces) found = found || point.ground == surface;
+        EXPECT_TRUE(found) << point.path << ": stands on '" << point.ground << "'";
+        EXPECT_NEAR(point.groundHeight, 0.0f, 0.025f) << point.path << ": the surface below is not at road level";
+    };
+    for (const auto& [id, map] : survey.maps) {
+        if (map.initSpawn) expectOn(*map.initSpawn, {"Road"});
+        for (const auto& entry : map.entries) {
+            if (entry) expectOn(*entry, {"Road"});
+        }
+        for (const SurveyedSwitch& s : map.switches) expectOn(s.point, {"Road"});
+        for (const SurveyedCompany& company : map.companies) {
+            for (const char* point : {"trailer_spawn", "unload_point"}) {
+                auto found = company.points.find(point);
+                if (found != company.points.end()) expectOn(found->second, {"Road", "Ground"});
+            }
+        }
+    }
+}
+
+TEST_F(WorldMapsTest, EveryMapIsReachableFromEveryOther)
+{
+    const auto forward = SwitchGraph(survey, false);
+    const auto backward = SwitchGraph(survey, true);
+    // Reaching every map from one and that one from every map makes every pair reachable.
+    std::set<std::string> there = ReachableFrom("0", forward);
+    std::set<std::string> back = ReachableFrom("0", backward);
+    for (const std::string& id : survey.mapIds) {
+        EXPECT_TRUE(there.contains(id)) << survey.maps.at(id).file << ": unreachable from map 0";
+        EXPECT_TRUE(back.contains(id)) << survey.maps.at(id).file << ": map 0 is unreachable from it";
+    }
+}
+
+TEST_F(WorldMapsTest, RingsAreTheNumericMapsOneAndTwoLinksAwayAndNeverEmpty)
+{
+    const auto edges = SwitchGraph(survey, false);
+    const Json& cities = survey.world["cities"];
+    ASSERT_EQ(cities.size(), 26u);
+    for (size_t i = 0; i < cities.size(); ++i) {
+        const Json& city = cities[i];
+        const std::string where = "world.json: city " + std::to_string(i);
+        EXPECT_EQ(city["id"].get<int>(), static_cast<int>(i)) << where;
+        std::set<int> ring1 = NumericNeighbours(std::to_string(i), edges);
+        std::set<int> ring2;
+        for (int near : ring1) {
+            for (int further : NumericNeighbours(std::to_string(near), edges)) {
+                if (further != static_cast<int>(i) && !ring1.contains(further)) ring2.insert(further);
+            }
+        }
+        auto listed1 = city["near_cities_dist_1"].get<std::vector<int>>();
+        auto listed2 = city["near_cities_dist_2"].get<std::vector<int>>();
+        EXPECT_FALSE(listed1.empty()) << where;
+        EXPECT_FALSE(listed2.empty()) << where;
+        EXPECT_EQ(std::set<int>(listed1.begin(), listed1.end()), ring1) << where;
+        EXPECT_EQ(std::set<int>(listed2.begin(), listed2.end()), ring2) << where;
+    }
+}
+
+TEST_F(WorldMapsTest, EveryNumericMapHasItsCompaniesWhereTheWorldIndexPutsThem)
+{
+    const Json& cities = survey.world["cities"];
+    for (const Json& city : cities) {
+        const SurveyedMap& map = survey.maps.at(std::to_string(city["id"].get<int>()));
+        const Json& companies = city["companies"];
+        ASSERT_FALSE(companies.empty()) << map.file << ": a destination needs a company";
+        ASSERT_EQ(map.companies.size(), companies.size()) << map.file << ": companies of the scene and the index differ";
+        for (size_t k = 0; k < companies.size(); ++k) {
+            const Json& company = companies[k];
+            const SurveyedCompany& scene = map.companies[k];
+            const std::string where = scene.warehouse.path;
+            EXPECT_EQ(company["id"].get<int>(), static_cast<int>(k)) << where << ": a company's id is its index";
+            int nameId = company["company_name_id"].get<int>();
+            EXPECT_TRUE(nameId >= 0 && nameId <= 4) << where << ": company_name_id " << nameId;
+            auto near = [&](const Json& expected, const SurveyedPoint& actual) {
+                const Json& p = expected["position"];
+                EXPECT_NEAR(p[0].get<float>(), actual.position.x, 0.05f) << actual.path;
+                EXPECT_NEAR(p[2].get<float>(), actual.position.z, 0.05f) << actual.path;
+            };
+            near(company["warehouse"], scene.warehouse);
+            for (const char* point : {"trailer_spawn", "unload_point", "minimap_unload"}) {
+                auto found = scene.points.find(point);
+                ASSERT_NE(found, scene.points.end()) << where << ": has no " << point;
+                near(company[point], found->second);
+            }
+        }
+    }
+}
+
+} // namespace

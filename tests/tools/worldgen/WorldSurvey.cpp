@@ -1,0 +1,144 @@
+#include "WorldSurvey.h"
+
+#include "career/Map.h"
+#include "career/SwitchMap.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/resources/ContentRoots.h"
+#include "platform/scene/Scenes.h"
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+void Walk(SceneObject& object, const std::function<void(SceneObject&)>& visit)
+{
+    visit(object);
+    for (const auto& child : object.Children()) Walk(*child, visit);
+}
+
+void WalkScene(std::string_view name, const std::function<void(SceneObject&)>& visit)
+{
+    Scene* scene = Scenes::Find(name);
+    if (!scene) return;
+    for (SceneObject* root : scene->RootObjects()) Walk(*root, visit);
+}
+
+SurveyedPoint PointOf(const std::string& file, const SceneObject& object)
+{
+    SurveyedPoint point{file + ": " + WorldSurvey::ObjectPath(object), object.transform().Position(),
+                        object.transform().Forward(), "", 0};
+    Vector3 above = point.position;
+    above.y = 3;
+    if (auto hit = Physics::Raycast(above, Vector3{0, -1, 0}, 10, AllLayers, QueryTriggers::Ignore)) {
+        if (hit->collider) point.ground = hit->collider->Owner().name;
+        point.groundHeight = hit->point.y;
+    }
+    return point;
+}
+
+} // namespace
+
+void WorldSurvey::UseContentRoots()
+{
+    ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
+}
+
+std::string WorldSurvey::ObjectPath(const SceneObject& object)
+{
+    std::string path = object.name;
+    for (const SceneObject* parent = object.Parent(); parent; parent = parent->Parent()) path = parent->name + "/" + path;
+    return path;
+}
+
+Json WorldSurvey::ReadJson(const std::string& file, std::string& error)
+{
+    std::ifstream in(file);
+    if (!in) {
+        error += file + ": can't be read; ";
+        return Json();
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json json = Json::parse(text.str(), nullptr, false);
+    if (json.is_discarded()) error += file + ": malformed JSON; ";
+    return json;
+}
+
+const WorldSurvey& WorldSurvey::Get()
+{
+    static const WorldSurvey survey = [] {
+        WorldSurvey s;
+        const std::string data = std::string(GAME_CONTENT_DIR) + "/data/";
+        s.world = ReadJson(std::string(GAME_GENERATED_CONTENT_DIR) + "/data/world.json", s.readError);
+        s.cities = ReadJson(data + "cities.json", s.readError);
+        s.trucks = ReadJson(data + "trucks.json", s.readError);
+        s.trailers = ReadJson(data + "trailers.json", s.readError);
+        s.jobsBoard = ReadJson(data + "jobs_board.json", s.readError);
+        if (!s.readError.empty()) return s;
+        for (const Json& city : s.world["cities"]) s.Survey(std::to_string(city["id"].get<int>()), city["map"].get<std::string>());
+        for (const Json& link : s.world["links"]) s.Survey(link["id"].get<std::string>(), link["map"].get<std::string>());
+        return s;
+    }();
+    return survey;
+}
+
+void WorldSurvey::Survey(const std::string& id, const std::string& path)
+{
+    mapIds.push_back(id);
+    SurveyedMap& map = maps[id];
+    map.id = id;
+    map.file = "Maps/" + path;
+
+    UseContentRoots();
+    Engine engine;
+    std::string error;
+    if (!Scenes::Load(map.file, LoadSceneMode::Additive, error)) {
+        map.loadError = error;
+        return;
+    }
+    if (!Scenes::Load(map.file + "_A", LoadSceneMode::Additive, error)) {
+        map.loadError = error;
+        return;
+    }
+    Physics::SyncTransforms(); // the colliders just loaded join the physics world
+    WalkScene(map.file + "_A", [&](SceneObject& object) { map.detailMapTagged += object.tag == "Map"; });
+    WalkScene(map.file, [&](SceneObject& object) {
+        if (object.tag == "Map") {
+            ++map.mapTagged;
+            if (const Map* descriptor = object.GetComponent<Map>()) {
+                map.hasDescriptor = true;
+                if (descriptor->init_spawn) map.initSpawn = PointOf(map.file, *descriptor->init_spawn);
+                map.centre = object.transform().Position();
+                map.routes = descriptor->waypoints.size();
+                for (const Ref<SceneObject>& entry : descriptor->enter_spawn_points) {
+                    if (entry) map.entries.push_back(PointOf(map.file, *entry));
+                    else map.entries.push_back(std::nullopt);
+                }
+            }
+        }
+        if (const SwitchMap* target = object.GetComponent<SwitchMap>()) {
+            map.switches.push_back({PointOf(map.file, object), object.tag, target->map_id, target->enter_spawn_id});
+        } else if (object.tag == "switch_map") {
+            map.switchTagsWithoutTarget.push_back(map.file + ": " + ObjectPath(object));
+        }
+        if (object.Parent() && object.Parent()->name == "Companies" && object.name.rfind("Company", 0) == 0) {
+            SurveyedCompany company;
+            company.warehouse = PointOf(map.file, object);
+            for (const auto& child : object.Children()) company.points[child->name] = PointOf(map.file, *child);
+            size_t index = 0;
+            const std::string digits = object.name.substr(7);
+            auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (failure != std::errc() || end != digits.data() + digits.size()) return; // not one of the numbered yards
+            if (map.companies.size() <= index) map.companies.resize(index + 1);
+            map.companies[index] = std::move(company);
+        }
+    });
+}

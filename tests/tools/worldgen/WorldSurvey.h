@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/engine/Field.h"
+#include "platform/math/Vector3.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SceneObject;
+
+// What the tests need to know of every generated map, read once through the content loader:
+// loading 64 maps and their detail layers for each test would only repeat the same work.
+struct SurveyedPoint {
+    std::string path; // file and object path, for messages
+    Vector3 position;
+    Vector3 forward;
+    // What a ray straight down from 3 m above the point meets first (triggers ignored).
+    std::string ground;      // the name of the object hit; empty when nothing is below
+    float groundHeight = 0;
+};
+
+struct SurveyedSwitch {
+    SurveyedPoint point;
+    std::string tag;
+    std::string mapId;
+    int enterSpawnId = 0;
+};
+
+struct SurveyedCompany {
+    SurveyedPoint warehouse;
+    std::map<std::string, SurveyedPoint> points; // trailer_spawn, unload_point, minimap_unload
+};
+
+struct SurveyedMap {
+    std::string id;
+    std::string file;       // "Maps/<path>"
+    std::string loadError;  // empty when both scenes loaded
+    int mapTagged = 0;      // objects tagged "Map" in the map scene
+    int detailMapTagged = 0;
+    bool hasDescriptor = false;
+    Vector3 centre;
+    std::optional<SurveyedPoint> initSpawn;
+    std::vector<std::optional<SurveyedPoint>> entries; // none for an entry that reads as none
+    size_t routes = 0;
+    std::vector<SurveyedSwitch> switches;
+    std::vector<SurveyedCompany> companies; // by index under "Companies"
+    std::vector<std::string> switchTagsWithoutTarget;
+};
+
+class WorldSurvey {
+public:
+    static const WorldSurvey& Get();
+
+    // The generated world index and the committed tables.
+    Json world;
+    Json trucks;
+    Json trailers;
+    Json cities;
+    Json jobsBoard;
+    std::string readError;
+
+    std::map<std::string, SurveyedMap> maps; // by map id
+    std::vector<std::string> mapIds;         // cities and places first, then links, as in the index
+
+    static std::string ObjectPath(const SceneObject& object);
+    static Json ReadJson(const std::string& file, std::string& error);
+    static void UseContentRoots();
+
+private:
+    void Survey(const std::string& id, const std::string& path);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tools/worldgen/MapScenes.h"
+#include "tools/worldgen/RoadNetwork.h"
+#include "tools/worldgen/WorldGraph.h"
+
+// The numeric maps: a city's street grid, or an off-road place's yard with its dirt roads. Both
+// carry their companies, an entry point and a switch point per link, and closed traffic routes.
+class PlaceMapBuilder {
+public:
+    PlaceMapBuilder(const WorldTables& tables, const WorldGraph& graph) : tables_(tables), graph_(graph) {}
+
+    // Also hands the map's drivable surfaces to the road network.
+    MapScenes Build(int place, RoadNetwork& network) const;
+
+private:
+    void AddExits(ContentObject& root, ContentObject& roads, int place, double innerHalf, double roadWidth, Rgb surface) const;
+    void AddCityStreets(ContentObject& root) const;
+    void AddCityServices(ContentObject& root) const;
+    void AddCityBuildings(ContentObject& root, const CityRow& city) const;
+    void AddCityDetail(ContentObject& detail, int place) const;
+    void AddOffroadYard(ContentObject& root, const CityRow& place) const;
+    void AddOffroadDetail(ContentObject& detail, const CityRow& place) const;
+
+    const WorldTables& tables_;
+    const WorldGraph& graph_;
+};

@@ -1,0 +1,148 @@
+#include "tools/worldgen/VehicleTemplateBuilder.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr double Track = 2.0; // between the wheel centres of an axle
+constexpr Rgb Tyre{0.08, 0.08, 0.08};
+constexpr Rgb Metal{0.35, 0.35, 0.38};
+constexpr Rgb Glass{0.15, 0.2, 0.25};
+
+Rgb PaintOf(const std::string& steeringWheel)
+{
+    static const std::map<std::string, Rgb> paints{
+        {"daf", {0.85, 0.85, 0.88}}, {"iveco", {0.1, 0.3, 0.7}},   {"man", {0.75, 0.1, 0.1}},
+        {"mercedes", {0.6, 0.6, 0.62}}, {"renault", {0.9, 0.7, 0.1}}, {"scania", {0.15, 0.15, 0.18}},
+        {"volvo", {0.1, 0.45, 0.3}}};
+    auto found = paints.find(steeringWheel);
+    return found != paints.end() ? found->second : Rgb{0.8, 0.8, 0.8};
+}
+
+// Axle positions along the truck, front first; the hitch sits just ahead of the last axle.
+std::vector<double> TruckAxles(int axles) { return axles >= 3 ? std::vector<double>{2.1, -1.4, -2.75} : std::vector<double>{1.9, -1.9}; }
+
+// A box seen under "Body" and, where the template collides, felt under "Colliders".
+void AddSolid(ContentObject& visuals, ContentObject* colliders, std::string name, Vec3 at, Vec3 size, Rgb color)
+{
+    visuals.Child(name).At(at).Scaled(size).With(Components::Box(color));
+    if (colliders) colliders->Child(name + "Collider").At(at).Scaled(size).With(Components::BoxCollider());
+}
+
+} // namespace
+
+void VehicleTemplateBuilder::AddWheel(ContentObject& wheels, std::string name, Vec3 at)
+{
+    ContentObject& wheel = wheels.Child(std::move(name)).At(at);
+    // The cylinder stands 2 m tall along y; turned onto x it becomes a tyre 0.4 m wide.
+    wheel.Child("Tyre").Rotated({0, 0, 90}).Scaled({WheelRadius * 2, 0.2, WheelRadius * 2}).With(Components::Mesh("Cylinder", Tyre));
+}
+
+ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
+{
+    ContentObject root("truck" + std::to_string(truck.id));
+    if (use == TruckUse::Road) root.With(Components::Body(truck.mass));
+    if (use == TruckUse::Multiplayer) root.With(Components::Body(truck.mass, true));
+
+    const std::vector<double> axles = TruckAxles(truck.axles);
+    const double front = axles.front();
+    const double rear = axles.back();
+    const double cabZ = front + 0.5;
+    const double cabY = 0.95 + 1.45;
+    const Rgb paint = PaintOf(truck.steeringWheel);
+
+    ContentObject& body = root.Child("Body");
+    // The garage copy only stands on show.
+    ContentObject* colliders = use == TruckUse::Garage ? nullptr : &root.Child("Colliders");
+    AddSolid(body, colliders, "Cab", {0, cabY, cabZ}, {2.5, 2.9, 2.3}, paint);
+    AddSolid(body, colliders, "Chassis", {0, 1.0, (front + rear) / 2 - 0.4}, {1.0, 0.35, front - rear + 2.4}, Metal);
+    body.Child("Windscreen").At({0, cabY + 0.4, cabZ + 1.16}).Scaled({2.3, 1.2, 0.04}).With(Components::Box(Glass));
+    body.Child("Bumper").At({0, 0.65, cabZ + 1.2}).Scaled({2.5, 0.4, 0.2}).With(Components::Box(Metal));
+    // The cab's inside, shown and hidden as one by the garage's interior view.
+    ContentObject& interior = body.Child("Interior").At({0, cabY, cabZ});
+    interior.Child("Dashboard").At({0, -0.2, 0.8}).Scaled({2.2, 0.5, 0.4}).With(Components::Box({0.12, 0.12, 0.13}));
+    interior.Child("Seat").At({-0.55, -0.5, -0.2}).Scaled({0.6, 0.9, 0.6}).With(Components::Box({0.2, 0.2, 0.22}));
+    body.Child("FuelTank").At({1.05, 0.75, front - 1.4}).Rotated({90, 0, 0}).Scaled({0.6, 0.6, 0.6}).With(Components::Mesh("Cylinder", Metal));
+
+    ContentObject& wheels = root.Child("Wheels");
+    for (size_t a = 0; a < axles.size(); ++a) {
+        for (double side : {-1.0, 1.0}) {
+            AddWheel(wheels, "Wheel" + std::to_string(a) + (side < 0 ? "L" : "R"), {side * Track / 2, WheelRadius, axles[a]});
+        }
+    }
+    root.Child("trailer_attach").At({0, HitchHeight, rear + 0.3});
+    ContentObject& lights = root.Child("Lights");
+    for (double side : {-1.0, 1.0}) {
+        const char* s = side < 0 ? "L" : "R";
+        lights.Child(std::string("Headlight") + s).At({side * 1.0, 0.9, cabZ + 1.25});
+        lights.Child(std::string("RearLight") + s).At({side * 1.1, 0.9, rear - 1.2});
+        lights.Child(std::string("Mirror") + s).At({side * 1.45, cabY + 0.3, cabZ + 0.9});
+    }
+    root.Child("Exhaust").At({-1.1, cabY + 1.6, cabZ - 1.2});
+    // Where the flag parts of the tuning go.
+    ContentObject& tuning = root.Child("TuningSpawns");
+    tuning.Child("small_flags").At({0, 3.5, 3}).Rotated({0, -90, 90});
+    tuning.Child("big_flags").At({-1.5, 3, 1}).Rotated({-90, 0, 0});
+    tuning.Child("int_small_flags").At({0, 3.5, 2.5}).Rotated({0, 90, 90});
+    ContentObject& cameras = root.Child("Cameras");
+    cameras.Child("cam_exterior").At({0, 4.5, rear - 9});
+    cameras.Child("cam_interior").At({-0.55, cabY + 0.35, cabZ + 0.5});
+    return root;
+}
+
+ContentObject VehicleTemplateBuilder::Trailer(const TrailerRow& trailer)
+{
+    // The origin is the kingpin, which the truck's hitch holds at HitchHeight above the road.
+    ContentObject root("trailer" + std::to_string(trailer.id));
+    root.With(Components::Body(trailer.mass));
+    const double frontZ = 1.0;
+    const double rearZ = frontZ - trailer.length;
+    const double deckY = 0.05;
+    const double bodyHeight = trailer.height - HitchHeight - deckY;
+    const double midZ = (frontZ + rearZ) / 2;
+
+    ContentObject& body = root.Child("Body");
+    ContentObject& colliders = root.Child("Colliders");
+    const bool enclosed = trailer.body == "box" || trailer.body == "container";
+    const bool round = trailer.body == "tank" || trailer.body == "silo";
+    if (enclosed) {
+        AddSolid(body, &colliders, "Box", {0, deckY + bodyHeight / 2, midZ}, {trailer.width, bodyHeight, trailer.length},
+                 trailer.body == "box" ? Rgb{0.9, 0.9, 0.9} : Rgb{0.7, 0.3, 0.15});
+    } else if (round) {
+        const double diameter = std::min(trailer.width, bodyHeight);
+        body.Child("Tank")
+            .At({0, deckY + diameter / 2, midZ})
+            .Rotated({90, 0, 0})
+            .Scaled({diameter, trailer.length / 2, diameter})
+            .With(Components::Mesh("Cylinder", {0.8, 0.8, 0.82}));
+        colliders.Child("TankCollider").At({0, deckY + diameter / 2, midZ}).Scaled({diameter, diameter, trailer.length}).With(Components::BoxCollider());
+    } else {
+        AddSolid(body, &colliders, "Deck", {0, deckY + 0.15, midZ}, {trailer.width, 0.3, trailer.length}, Metal);
+        const double cargoHeight = std::max(0.5, bodyHeight - 0.3);
+        AddSolid(body, &colliders, "Cargo", {0, deckY + 0.3 + cargoHeight / 2, midZ}, {trailer.width * 0.9, cargoHeight, trailer.length * 0.8},
+                 {0.45, 0.35, 0.25});
+    }
+    colliders.Child("SupportLegs").At({0, -0.6, frontZ - 2.0}).Scaled({2.2, 1.2, 0.3}).With(Components::BoxCollider());
+
+    ContentObject& wheels = root.Child("Wheels");
+    for (int a = 0; a < trailer.axles; ++a) {
+        double z = rearZ + 1.3 + a * 1.31;
+        for (double side : {-1.0, 1.0}) {
+            AddWheel(wheels, "Wheel" + std::to_string(a) + (side < 0 ? "L" : "R"), {side * Track / 2, WheelRadius - HitchHeight, z});
+        }
+    }
+    // The hitch trigger lies two levels below the root.
+    root.Child("Hitch").Child("trailer_attach").Tag("Trailer_Attach").Scaled({1.5, 1, 1.5}).With(Components::BoxCollider(true));
+    ContentObject& corners = root.Child("CheckPoints");
+    const double halfWidth = trailer.width / 2;
+    corners.Child("CornerFL").At({-halfWidth, -1.0, frontZ});
+    corners.Child("CornerFR").At({halfWidth, -1.0, frontZ});
+    corners.Child("CornerRL").At({-halfWidth, -1.0, rearZ});
+    corners.Child("CornerRR").At({halfWidth, -1.0, rearZ});
+    ContentObject& lights = root.Child("Lights");
+    lights.Child("RearLightL").At({-halfWidth + 0.2, 0.9 - HitchHeight, rearZ});
+    lights.Child("RearLightR").At({halfWidth - 0.2, 0.9 - HitchHeight, rearZ});
+    return root;
+}

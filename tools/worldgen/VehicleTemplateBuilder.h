@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/worldgen/ContentObject.h"
+#include "tools/worldgen/WorldTables.h"
+
+// The truck and trailer templates by resource path. Meshes and colliders sit on child objects
+// of their own, so moving a mesh to another render layer never moves a collider.
+class VehicleTemplateBuilder {
+public:
+    enum class TruckUse { Road, Garage, Multiplayer };
+
+    static ContentObject Truck(const TruckRow& truck, TruckUse use);
+    static ContentObject Trailer(const TrailerRow& trailer);
+
+    static constexpr double WheelRadius = 0.52;
+    static constexpr double HitchHeight = 1.25;
+
+private:
+    static void AddWheel(ContentObject& wheels, std::string name, Vec3 at);
+};

@@ -1,0 +1,128 @@
+// Builds the world's map scenes, detail layers, vehicle templates and world index from the
+// tables in content/data, into a generated content folder that the game searches first.
+//
+//   worldgen <data dir> <output content dir> <stamp file>
+
+#include "tools/worldgen/LinkMapBuilder.h"
+#include "tools/worldgen/PlaceMapBuilder.h"
+#include "tools/worldgen/RoadNavMeshBuilder.h"
+#include "tools/worldgen/VehicleTemplateBuilder.h"
+#include "tools/worldgen/WorldIndexBuilder.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteJson(const fs::path& file, const OrderedJson& json)
+{
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << json.dump() << '\n';
+    if (!out) {
+        std::cerr << "worldgen: " << file.string() << ": can't be written\n";
+        return false;
+    }
+    return true;
+}
+
+bool WriteMap(const fs::path& scenes, const MapScenes& map)
+{
+    return WriteJson(scenes / "Maps" / (map.path + ".json"), map.main) &&
+           WriteJson(scenes / "Maps" / (map.path + "_A.json"), map.detail);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: worldgen <data dir> <output content dir> <stamp file>\n";
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path dataDir = argv[1];
+    const fs::path out = argv[2];
+
+    WorldTables tables;
+    std::string error;
+    if (!tables.Load(dataDir, error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return 1;
+    }
+    WorldGraph graph(tables);
+    if (!graph.Check(error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return 1;
+    }
+
+    const fs::path scenes = out / "scenes";
+    const fs::path resources = out / "resources";
+    size_t objects = 0;
+    RoadNetwork network;
+    PlaceMapBuilder places(tables, graph);
+    for (size_t i = 0; i < tables.cities.size(); ++i) {
+        MapScenes map = places.Build(static_cast<int>(i), network);
+        if (map.path.empty()) {
+            std::cerr << "worldgen: cities.json: " << tables.cities[i].name << ": map id " << i << " has no scene path\n";
+            return 1;
+        }
+        objects += map.objectCount;
+        if (!WriteMap(scenes, map)) return 1;
+    }
+    LinkMapBuilder links(tables, graph);
+    for (size_t l = 0; l < tables.links.size(); ++l) {
+        MapScenes map = links.Build(static_cast<int>(l), network);
+        objects += map.objectCount;
+        if (!WriteMap(scenes, map)) return 1;
+    }
+
+    using Use = VehicleTemplateBuilder::TruckUse;
+    for (const TruckRow& truck : tables.trucks) {
+        const std::string name = "truck" + std::to_string(truck.id) + ".json";
+        if (!WriteJson(resources / "Trucks" / name, VehicleTemplateBuilder::Truck(truck, Use::Road).ToJson()) ||
+            !WriteJson(resources / "Trucks_Garage" / name, VehicleTemplateBuilder::Truck(truck, Use::Garage).ToJson()) ||
+            !WriteJson(resources / "Trucks_Multiplayer" / name, VehicleTemplateBuilder::Truck(truck, Use::Multiplayer).ToJson())) {
+            return 1;
+        }
+    }
+    for (const TrailerRow& trailer : tables.trailers) {
+        if (!WriteJson(resources / "Trailers" / ("trailer" + std::to_string(trailer.id) + ".json"),
+                       VehicleTemplateBuilder::Trailer(trailer).ToJson())) {
+            return 1;
+        }
+    }
+
+    WorldIndexBuilder index(tables, graph);
+    if (!WriteJson(out / "data" / "world.json", index.WorldData()) ||
+        !WriteJson(resources / "World" / "Cities.json", index.CitiesTemplate().ToJson()) ||
+        !WriteJson(resources / "World" / "RoadNodes.json", index.RoadNodesTemplate().ToJson())) {
+        return 1;
+    }
+
+    std::vector<unsigned char> navMesh;
+    if (!RoadNavMeshBuilder().Build(network.Quads(), navMesh, error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return 1;
+    }
+    {
+        std::ofstream nav(resources / "World" / "RoadNavMesh.bin", std::ios::binary | std::ios::trunc);
+        nav.write(reinterpret_cast<const char*>(navMesh.data()), static_cast<std::streamsize>(navMesh.size()));
+        if (!nav) {
+            std::cerr << "worldgen: World/RoadNavMesh.bin: can't be written\n";
+            return 1;
+        }
+    }
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::ofstream stamp(argv[3], std::ios::trunc);
+    stamp << "maps " << tables.cities.size() + tables.links.size() << ", objects " << objects << '\n';
+    std::cout << "worldgen: " << tables.cities.size() + tables.links.size() << " maps, " << objects << " objects, "
+              << tables.trucks.size() << " trucks, " << tables.trailers.size() << " trailers, navigation mesh of " << navMesh.size() / 1024 << " KiB in " << seconds << " s\n";
+    return 0;
+}
