@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.h"
 
 // The renderer is made first, so it outlives this pass that it keeps a pointer to.
-GuiModule::GuiModule() { Engine::Current().Module<RenderWorld>().AddOverlay(*this); }
+GuiModule::GuiModule() { Engine::Current().Module<RenderWorld>().AddOverlay(*this, RenderWorld::GuiOverlayLayer); }
 
 GuiModule& GuiModule::Current() { return Engine::Current().Module<GuiModule>(); }
 

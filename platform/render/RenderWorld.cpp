@@ -180,7 +180,7 @@ void RenderWorld::Render()
 void RenderWorld::AfterGui()
 {
     EnsureBackend();
-    for (OverlayPass* overlay : overlays_) overlay->DrawOverlay(*backend_);
+    for (const auto& [layer, overlay] : overlays_) overlay->DrawOverlay(*backend_);
     backend_->ShowInWindow();
     WriteCaptures();
 }
@@ -201,4 +201,11 @@ void RenderWorld::WriteCaptures()
         if (!ImageCodec::WriteFile(path, png)) Log::Error("screen capture: cannot write '", path, "'");
     }
     pendingCaptures_.clear();
+}
+
+void RenderWorld::AddOverlay(OverlayPass& pass, int layer)
+{
+    auto after = std::upper_bound(overlays_.begin(), overlays_.end(), layer,
+                                  [](int wanted, const auto& entry) { return wanted < entry.first; });
+    overlays_.insert(after, {layer, &pass});
 }

@@ -41,8 +41,11 @@ public:
     void Remove(MeshRenderer& renderer);
     void Add(ParticleEmitter& emitter);
     void Remove(ParticleEmitter& emitter);
-    // Overlay passes live as long as the engine, like the modules that own them.
-    void AddOverlay(OverlayPass& pass) { overlays_.push_back(&pass); }
+    // Overlay passes live as long as the engine, like the modules that own them. Higher layers draw
+    // later, on top; passes of one layer keep the order they were added in.
+    static constexpr int UiOverlayLayer = 0;
+    static constexpr int GuiOverlayLayer = 10; // the immediate-mode GUI draws over the retained UI
+    void AddOverlay(OverlayPass& pass, int layer);
 
     const std::vector<Camera*>& Cameras() const { return cameras_; }
     const std::vector<Light*>& Lights() const { return lights_; }
@@ -87,7 +90,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleEmitter*> emitters_;
-    std::vector<OverlayPass*> overlays_;
+    std::vector<std::pair<int, OverlayPass*>> overlays_;
     std::vector<CameraView> lastViews_;
     std::vector<std::string> pendingCaptures_;
 };

@@ -51,7 +51,7 @@ void SendClick(SceneObject& object)
 UiSystem::UiSystem() : feed_(std::make_unique<DeviceInputFeed>())
 {
     renderer_.SetSource(&draws_);
-    Engine::Current().Module<RenderWorld>().AddOverlay(renderer_);
+    Engine::Current().Module<RenderWorld>().AddOverlay(renderer_, RenderWorld::UiOverlayLayer);
 }
 
 UiSystem::~UiSystem() = default;

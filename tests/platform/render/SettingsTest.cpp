@@ -3,11 +3,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/SceneSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,3 +118,30 @@ TEST(LightTest, EnabledLightsAreKnownToTheRenderer)
 }
 
 }  // namespace
+
+namespace {
+
+class RecordingOverlay : public OverlayPass {
+public:
+    RecordingOverlay(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    void DrawOverlay(RenderBackend&) override { journal_.push_back(name_); }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+TEST(OverlayTest, HigherLayersDrawOnTopWhateverTheOrderTheyCameIn)
+{
+    Engine engine;
+    std::vector<std::string> journal;
+    RecordingOverlay gui(journal, "gui"), ui(journal, "ui"), hud(journal, "hud");
+    RenderWorld& world = engine.Module<RenderWorld>();
+    world.AddOverlay(gui, RenderWorld::GuiOverlayLayer);
+    world.AddOverlay(ui, RenderWorld::UiOverlayLayer);
+    world.AddOverlay(hud, RenderWorld::UiOverlayLayer);
+    engine.RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"ui", "hud", "gui"}));
+}
+
+} // namespace
