@@ -3,6 +3,7 @@
 // differ between machines.
 
 #include "RenderTestSupport.h"
+#include "tests/support/OffscreenWindowTest.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/gui/Gui.h"
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -36,43 +36,15 @@ public:
     void OnGui() override { Gui::DrawRect({0, 0, 20, 20}, Color::yellow); }
 };
 
-class WindowRenderTest : public ::testing::Test {
+class WindowRenderTest : public OffscreenWindowTest {
 protected:
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path capturePath = std::filesystem::temp_directory_path() / ("window_render_test-" + std::to_string(::getpid()) + ".png");
+    WindowRenderTest() : OffscreenWindowTest("window_render", Width, Height) {}
 
     void SetUp() override
     {
-        // No X server is needed: SDL's offscreen driver still gives a GL context (xvfb-run may override).
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine = std::make_unique<Engine>();
-        WindowOptions options;
-        options.width = Width;
-        options.height = Height;
-        options.hidden = true;
-        if (!OpenWindow(options)) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+        if (!OpenOffscreenWindow()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
         ASSERT_TRUE(BuildFixtureScene(GAME_FIXTURES_DIR "/render/boxes.json"));
         SceneObject::Create("gui").AddComponent<CornerBadge>();
-    }
-
-    void TearDown() override
-    {
-        engine.reset();
-        // Keep the picture for a look when asked: WINDOW_TEST_KEEP=folder.
-        if (const char* keep = std::getenv("WINDOW_TEST_KEEP"); keep && std::filesystem::exists(capturePath)) {
-            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            std::filesystem::copy_file(capturePath, std::filesystem::path(keep) / (std::string(test->name()) + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        std::filesystem::remove(capturePath);
-    }
-
-    std::shared_ptr<Texture> CaptureFrame()
-    {
-        std::filesystem::remove(capturePath);
-        ScreenCapture::CaptureToFile(capturePath.string());
-        engine->RunFrame();
-        return Texture::LoadFile(capturePath.string());
     }
 
     // The captured colour where the world point is drawn.

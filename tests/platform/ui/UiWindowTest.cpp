@@ -1,6 +1,8 @@
 // Draws a small panel (a label, a sprite and a button) in a real offscreen window and checks a
 // few pixels of the capture: colours at chosen points only, since software renderers' edges vary.
 
+#include "tests/support/OffscreenWindowTest.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -17,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,38 +28,19 @@ namespace {
 constexpr int Width = 320;
 constexpr int Height = 240;
 
-class UiWindowTest : public ::testing::Test {
+class UiWindowTest : public OffscreenWindowTest {
 protected:
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path capturePath = std::filesystem::temp_directory_path() / ("ui_window_test-" + std::to_string(::getpid()) + ".png");
+    UiWindowTest() : OffscreenWindowTest("ui_window", Width, Height) {}
+
     ui::Panel* panel = nullptr;
     ui::Sprite* button = nullptr;
 
     void SetUp() override
     {
-        // SDL's offscreen driver gives a GL context without an X server (xvfb-run may override).
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine = std::make_unique<Engine>();
-        WindowOptions options;
-        options.width = Width;
-        options.height = Height;
-        options.hidden = true;
-        if (!OpenWindow(options)) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+        if (!OpenOffscreenWindow()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
         Camera& camera = SceneObject::Create("camera").AddComponent<Camera>();
         camera.backgroundColor = Color::black;
         BuildPanel();
-    }
-
-    void TearDown() override
-    {
-        engine.reset();
-        // Keep the picture for a look when asked: WINDOW_TEST_KEEP=folder.
-        if (const char* keep = std::getenv("WINDOW_TEST_KEEP"); keep && std::filesystem::exists(capturePath)) {
-            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            std::filesystem::copy_file(capturePath, std::filesystem::path(keep) / (std::string("ui_") + test->name() + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        std::filesystem::remove(capturePath);
     }
 
     template <class W> W& Add(const char* name, SceneObject& parent, int x, int y, int width, int height)
@@ -90,13 +72,6 @@ protected:
         label.depth = 2;
     }
 
-    std::shared_ptr<Texture> CaptureFrame()
-    {
-        std::filesystem::remove(capturePath);
-        ScreenCapture::CaptureToFile(capturePath.string());
-        engine->RunFrame();
-        return Texture::LoadFile(capturePath.string());
-    }
 
     // The captured colour at a UI point (top-left origin).
     static Color32 At(const Texture& frame, int x, int y) { return frame.GetPixel32(x, Height - 1 - y); }
