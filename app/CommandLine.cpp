@@ -21,6 +21,7 @@ std::string CommandLine::Usage(const std::string& program)
            "  --seconds S         stop after S seconds of game time\n"
            "  --data-dir DIR      keep the stored settings in DIR (default $XDG_DATA_HOME/truck-career)\n"
            "  --content DIR       read content from DIR (may repeat; searched in order)\n"
+           "  --scene NAME        start straight in the scene NAME (\"Gameplay\", say)\n"
            "  --help              show this text\n";
 }
 
@@ -60,6 +61,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* text = value();
             if (!text) return std::nullopt;
             line.contentDirs.emplace_back(*text);
+        } else if (argument == "--scene") {
+            const std::string* text = value();
+            if (!text) return std::nullopt;
+            line.scene = *text;
         } else {
             error = "unknown option '" + argument + "'";
             return std::nullopt;

@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    if (!Scenes::Load(buildScenes.front(), LoadSceneMode::Single, error)) {
+    if (!Scenes::Load(line->scene.value_or(buildScenes.front()), LoadSceneMode::Single, error)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }

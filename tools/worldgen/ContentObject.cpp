@@ -133,4 +133,14 @@ OrderedJson Body(double mass, bool isKinematic)
     return body;
 }
 
+OrderedJson Waypoint(bool closed, bool highway, bool allowTrucks)
+{
+    OrderedJson route;
+    route["type"] = "Waypoint";
+    route["closed"] = closed;
+    route["Highway"] = highway;
+    route["AllowTrucks"] = allowTrucks;
+    return route;
+}
+
 } // namespace Components

@@ -57,6 +57,8 @@ OrderedJson BoxCollider(bool isTrigger = false);
 // The top face of the unit box as two triangles: scaled with its object like the box it covers.
 OrderedJson TopFaceCollider();
 OrderedJson Body(double mass, bool isKinematic = false);
+// The settings of a traffic route, on the route's container.
+OrderedJson Waypoint(bool closed, bool highway, bool allowTrucks);
 } // namespace Components
 
 // Rounds to a centimetre (or a hundredth of a degree): the files stay small and stable.

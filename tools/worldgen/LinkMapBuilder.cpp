@@ -81,7 +81,8 @@ MapScenes LinkMapBuilder::Build(int link, RoadNetwork& network) const
     for (size_t e = 0; e < arms.size(); ++e) {
         const Arm& to = arms[(e + 1) % arms.size()];
         std::vector<Vec2> line{arms[e].start, {0, 0}, to.start};
-        P::Route(routes, "Route" + std::to_string(e), P::Lane(line, false, P::LaneOffset, 100));
+        P::Route(routes, "Route" + std::to_string(e), P::Lane(line, false, P::LaneOffset, 100))
+            .With(Components::Waypoint(false, row.kind == "highway", true));
     }
     root.With(MapDescriptor(row.id, arms.size(), arms.size()));
 

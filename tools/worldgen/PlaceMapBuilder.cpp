@@ -88,7 +88,9 @@ MapScenes PlaceMapBuilder::Build(int place, RoadNetwork& network) const
     for (size_t r = 0; r < loops.size(); ++r) {
         std::vector<Vec2> loop = Square(loops[r].first);
         if (loops[r].second) std::reverse(loop.begin(), loop.end()); // the outer loop runs the other way round
-        P::Route(routes, "Route" + std::to_string(r), P::Lane(loop, true, P::LaneOffset, 50));
+        // Streets of towns and yards are no place for traffic trucks with trailers.
+        P::Route(routes, "Route" + std::to_string(r), P::Lane(loop, true, P::LaneOffset, 50))
+            .With(Components::Waypoint(true, false, false));
     }
     root.With(MapDescriptor(scenes.mapId, graph_.ExitsOf(place).size(), loops.size()));
 

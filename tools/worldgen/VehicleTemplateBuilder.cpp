@@ -31,6 +31,33 @@ void AddSolid(ContentObject& visuals, ContentObject* colliders, std::string name
     if (colliders) colliders->Child(name + "Collider").At(at).Scaled(size).With(Components::BoxCollider());
 }
 
+// The player's truck: its hitch, its camera anchors and a full tank.
+OrderedJson TruckComponent(const std::string& rootName, const TruckRow& truck)
+{
+    OrderedJson vehicle;
+    vehicle["type"] = "Vehicle";
+    vehicle["trailer_attach"] = Components::Ref(rootName + "/trailer_attach");
+    vehicle["veh_cameras"] = Components::Ref(rootName + "/Cameras");
+    vehicle["fuel_tank_capacity"] = truck.fuelTank;
+    vehicle["current_fuel_left"] = truck.fuelTank;
+    return vehicle;
+}
+
+OrderedJson ControllerComponent(const std::string& rootName)
+{
+    OrderedJson controller;
+    controller["type"] = "VehicleController";
+    controller["vehicle"] = Components::Ref(rootName);
+    return controller;
+}
+
+OrderedJson ShowroomComponent()
+{
+    OrderedJson showroom;
+    showroom["type"] = "ShowroomVehicle";
+    return showroom;
+}
+
 } // namespace
 
 void VehicleTemplateBuilder::AddWheel(ContentObject& wheels, std::string name, Vec3 at)
@@ -42,8 +69,10 @@ void VehicleTemplateBuilder::AddWheel(ContentObject& wheels, std::string name, V
 
 ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
 {
-    ContentObject root("truck" + std::to_string(truck.id));
-    if (use == TruckUse::Road) root.With(Components::Body(truck.mass));
+    const std::string rootName = "truck" + std::to_string(truck.id);
+    ContentObject root(rootName);
+    if (use == TruckUse::Road) root.With(Components::Body(truck.mass)).With(TruckComponent(rootName, truck)).With(ControllerComponent(rootName));
+    if (use == TruckUse::Garage) root.With(ShowroomComponent());
     if (use == TruckUse::Multiplayer) root.With(Components::Body(truck.mass, true));
 
     const std::vector<double> axles = TruckAxles(truck.axles);

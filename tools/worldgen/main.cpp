@@ -1,8 +1,11 @@
 // Builds the world's map scenes, detail layers, vehicle templates and world index from the
 // tables in content/data, into a generated content folder that the game searches first.
 //
-//   worldgen <data dir> <output content dir> <stamp file>
+//   worldgen <data dir> <output content dir> <stamp file> [hand-written gameplay scene]
+//
+// Given the hand-written scene "Gameplay", it writes the final one with the career's cities added.
 
+#include "tools/worldgen/GameplaySceneBuilder.h"
 #include "tools/worldgen/LinkMapBuilder.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
@@ -37,12 +40,29 @@ bool WriteMap(const fs::path& scenes, const MapScenes& map)
            WriteJson(scenes / "Maps" / (map.path + "_A.json"), map.detail);
 }
 
+bool WriteGameplayScene(const fs::path& handWritten, const fs::path& scenes, const GameplaySceneBuilder& builder)
+{
+    std::ifstream in(handWritten, std::ios::binary);
+    OrderedJson source = in ? OrderedJson::parse(in, nullptr, false) : OrderedJson(nullptr);
+    if (!source.is_object()) {
+        std::cerr << "worldgen: " << handWritten.string() << ": can't be read as JSON\n";
+        return false;
+    }
+    OrderedJson scene;
+    std::string error;
+    if (!builder.Build(source, scene, error)) {
+        std::cerr << "worldgen: " << handWritten.string() << ": " << error << '\n';
+        return false;
+    }
+    return WriteJson(scenes / "Gameplay.json", scene);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: worldgen <data dir> <output content dir> <stamp file>\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: worldgen <data dir> <output content dir> <stamp file> [gameplay scene]\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -104,6 +124,8 @@ int main(int argc, char** argv)
         !WriteJson(resources / "World" / "RoadNodes.json", index.RoadNodesTemplate().ToJson())) {
         return 1;
     }
+
+    if (argc == 5 && !WriteGameplayScene(argv[4], scenes, GameplaySceneBuilder(tables, graph))) return 1;
 
     std::vector<unsigned char> navMesh;
     if (!RoadNavMeshBuilder().Build(network.Quads(), navMesh, error)) {

@@ -2,6 +2,7 @@
 
 #include "career/Map.h"
 #include "career/SwitchMap.h"
+#include "traffic/Waypoint.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -118,6 +119,14 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
                 if (descriptor->init_spawn) map.initSpawn = PointOf(map.file, *descriptor->init_spawn);
                 map.centre = object.transform().Position();
                 map.routes = descriptor->waypoints.size();
+                for (const Ref<SceneObject>& route : descriptor->waypoints) {
+                    SurveyedRoute surveyed;
+                    if (const Waypoint* settings = route ? route->GetComponent<Waypoint>() : nullptr) {
+                        surveyed = {true, settings->closed, settings->Highway, settings->AllowTrucks, settings->max_cars,
+                                    route->Children().size()};
+                    }
+                    map.routeSettings.push_back(surveyed);
+                }
                 for (const Ref<SceneObject>& entry : descriptor->enter_spawn_points) {
                     if (entry) map.entries.push_back(PointOf(map.file, *entry));
                     else map.entries.push_back(std::nullopt);

@@ -33,6 +33,16 @@ struct SurveyedCompany {
     std::map<std::string, SurveyedPoint> points; // trailer_spawn, unload_point, minimap_unload
 };
 
+// A traffic route of the map descriptor with its Waypoint settings.
+struct SurveyedRoute {
+    bool hasSettings = false;
+    bool closed = false;
+    bool highway = false;
+    bool allowTrucks = false;
+    int maxCars = 0;
+    size_t points = 0;
+};
+
 struct SurveyedMap {
     std::string id;
     std::string file;       // "Maps/<path>"
@@ -44,6 +54,7 @@ struct SurveyedMap {
     std::optional<SurveyedPoint> initSpawn;
     std::vector<std::optional<SurveyedPoint>> entries; // none for an entry that reads as none
     size_t routes = 0;
+    std::vector<SurveyedRoute> routeSettings; // in descriptor order
     std::vector<SurveyedSwitch> switches;
     std::vector<SurveyedCompany> companies; // by index under "Companies"
     std::vector<std::string> switchTagsWithoutTarget;

@@ -1,0 +1,187 @@
+#include "career/MainGameplay.h"
+
+#include "career/City.h"
+#include "career/GameplayData.h"
+#include "career/GameplayDataManager.h"
+#include "career/Job.h"
+#include "career/Level.h"
+#include "career/Map.h"
+#include "career/MapNames.h"
+#include "career/Minimap.h"
+#include "menus/PauseMenu.h"
+#include "menus/ShowroomVehicle.h"
+#include "multiplayer/Gameplay_GPGS.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/ComponentType.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scenes.h"
+#include "platform/sky/SkyController.h"
+#include "platform/ui/Label.h"
+#include "traffic/AI_Traffic.h"
+#include "truck/CameraController.h"
+#include "truck/Vehicle.h"
+#include "truck/VehicleController.h"
+
+REGISTER_COMPONENT(MainGameplay, FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),
+                   FIELD(GarageCam), FIELD(main_camera), FIELD(minimap), FIELD(pause_menu), FIELD(multiplayer_gpgs),
+                   FIELD(sky_script), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
+                   FIELD(speed_unit_label), FIELD(timer_label), FIELD(timer), FIELD(damage_panel),
+                   FIELD(camera_shutter), FIELD(pause_theme_song), FIELD(btn_cb_radio), FIELD(btn_change_truck),
+                   FIELD(btn_upgrade_truck), FIELD(btn_cancel_job), FIELD(touch_steering_wheel),
+                   FIELD(Panel_DrivingMode), FIELD(Panel_ControllerMapping))
+
+namespace {
+
+void SetActiveIfAny(const Ref<SceneObject>& object, bool active)
+{
+    if (object) object->SetActive(active);
+}
+
+} // namespace
+
+MainGameplay::MainGameplay() = default;
+MainGameplay::~MainGameplay() = default;
+
+void MainGameplay::OnCreate()
+{
+    GameplayDataManager::gameplayData = gameplayData;
+    StartTask(Init());
+}
+
+void MainGameplay::OnStart()
+{
+    DoAchievements();
+    GarageLight = SceneObject::Find("Garage_Light");
+    SetActiveIfAny(GarageLight, false);
+}
+
+Task MainGameplay::Init()
+{
+    paused = false;
+    AudioListener::SetVolume(0);
+
+    const std::string mapId = Level::GetMap(); // "mpmap" in any online mode
+    const std::string mapName = MapNames::GetMapName(mapId);
+    if (mapName.empty()) {
+        // An integer id outside the table names no scene: nothing to load, and no city to index.
+        Log::Warning("map id '", mapId, "' is not a map of the game; the drive starts without a map");
+    } else {
+        co_await Scenes::LoadAsync("Maps/" + mapName, LoadSceneMode::Additive);
+        // The detail layer only from tier 1; the start-up waits for it behind the transition.
+        if (Level::GetDeviceRange() >= 1) co_await Scenes::LoadAsync("Maps/" + mapName + "_A", LoadSceneMode::Additive);
+    }
+
+    tempMap = SceneObject::FindWithTag("Map");
+    map = tempMap ? tempMap->GetComponent<Map>() : nullptr;
+    LoadCityThings();
+    spawnPos = map ? map->init_spawn : nullptr;
+
+    const int truckId = Level::GetVehicle();
+    SpawnTruck(truckId);
+    LinkTruck();
+    SpawnGarageCopy(truckId);
+
+    if (sky_script) sky_script->SetHour(Level::GetGameTime());
+    Weather();
+    StartTraffic();
+
+    if (camera_shutter) camera_shutter->ignoreListenerPause = true;
+    Scenes::LoadAsync("Showroom", LoadSceneMode::Additive); // not awaited
+    SetActiveIfAny(transition, true);
+    DeviceRange();
+    if (debugNameText) debugNameText->text = DebugTruckName(truckId);
+    Init2();
+}
+
+void MainGameplay::Init2()
+{
+    // The "Showroom" load started this frame; the move is held until that scene is there.
+    if (garageCopy_) Scenes::MoveObjectToScene(*garageCopy_, "Showroom");
+    // The skid marks go to the truck's vehicle-physics body once the truck drives on it.
+    Clock::SetScale(1);
+    if (speed_unit_label) speed_unit_label->text = Level::GetSpeed() == 1 ? "MPH" : "KM/H";
+    start_game_time = std::chrono::system_clock::now();
+
+    if (Input::JoystickNames().empty()) {
+        controller_connected = false;
+    } else {
+        HideMainPanels(true);
+        SetActiveIfAny(Panel_ControllerMapping, true);
+        // The pad focus on the mapping panel's first button comes with the pad support.
+    }
+
+    if (Level::multiplayer == 0) {
+        SetActiveIfAny(btn_cb_radio, false);
+    } else if (Level::multiplayer == 2) {
+        SetActiveIfAny(btn_change_truck, false);
+        SetActiveIfAny(btn_upgrade_truck, false);
+        SetActiveIfAny(btn_cb_radio, false);
+    }
+    SetActiveIfAny(btn_cancel_job, false);
+    SetActiveIfAny(touch_steering_wheel, false);
+
+    if (Level::GetSetDrivingPopup() != 0 || controller_connected) {
+        SetGUISteering();
+    } else {
+        HideMainPanels(false);
+        SetActiveIfAny(Panel_DrivingMode, true);
+    }
+
+    if (timer_label) orange = timer_label->color;
+    if (pause_theme_song) pause_theme_song->ignoreListenerPause = true;
+    AutoGearSwitch(1);
+    // The HUD buttons' pressed state is cleared here once the HUD controls exist.
+
+    initial_last_update = Clock::Time();
+    fade_to_transparent = true;
+    go = true;
+    Log::Info("drive started on map ", Level::GetMap());
+}
+
+void MainGameplay::AutoGearSwitch(int direction)
+{
+    if (!vController) return;
+    if (direction == 1) vController->GearForward();
+    else vController->GearReverse();
+    // The gear display and the reversing lamps follow with the HUD and the truck's lamps.
+}
+
+void MainGameplay::DeviceRange()
+{
+    // Will apply the stored quality tier: camera and layer cull distances, fog, sun shadows,
+    // the platform quality level and antialiasing.
+}
+
+void MainGameplay::HideMainPanels(bool /*forController*/)
+{
+    // Will hide the driving HUD's panels while a start-up panel is shown.
+}
+
+void MainGameplay::SetGUISteering()
+{
+    // Will lay out the steering controls of the stored driving mode.
+}
+
+void MainGameplay::LoadSteeringWheelTexture()
+{
+    // Will load the cab's steering-wheel picture of the driven truck.
+}
+
+void MainGameplay::DoAchievements()
+{
+    // Will report the stored totals to the game-services platform.
+}
+
+std::string MainGameplay::DebugTruckName(int truckId)
+{
+    return (truckId < 10 ? "TRUCK0" : "TRUCK") + std::to_string(truckId);
+}
+
+std::pair<float, float> MainGameplay::TrafficDistances(const std::string& mapId)
+{
+    return MapNames::IsNumericMap(mapId) ? std::pair{120.0f, 250.0f} : std::pair{200.0f, 400.0f};
+}

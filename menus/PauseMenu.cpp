@@ -1,0 +1,5 @@
+#include "menus/PauseMenu.h"
+
+#include "platform/engine/ComponentType.h"
+
+REGISTER_COMPONENT(PauseMenu, FIELD(currVehicle))

@@ -1,0 +1,5 @@
+#include "menus/ShowroomVehicle.h"
+
+#include "platform/engine/ComponentType.h"
+
+REGISTER_COMPONENT(ShowroomVehicle)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tools/worldgen/ContentObject.h"
+#include "tools/worldgen/WorldGraph.h"
+
+#include <string>
+
+// The final scene "Gameplay": the hand-written scene (its controller "Main", HUD and garage) with
+// the career world added, a root "Cities" holding one City per numeric map and its Company
+// objects, which the controller's `cities` list names in map id order.
+class GameplaySceneBuilder {
+public:
+    GameplaySceneBuilder(const WorldTables& tables, const WorldGraph& graph) : tables_(tables), graph_(graph) {}
+
+    // False, with the reason, when the hand-written scene has no root "Main" with a MainGameplay.
+    bool Build(const OrderedJson& handWritten, OrderedJson& scene, std::string& error) const;
+    ContentObject Cities() const;
+
+    static constexpr const char* ControllerName = "Main";
+
+private:
+    const WorldTables& tables_;
+    const WorldGraph& graph_;
+};

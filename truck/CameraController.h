@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+class MainGameplay;
+class SceneObject;
+
+// The main camera of a drive. Its modes and rigs come with their own work; the drive start-up
+// links it to the controller and to the truck's camera anchors.
+class CameraController : public Component {
+public:
+    Ref<MainGameplay> main;        // set by the drive start-up
+    Ref<SceneObject> veh_cameras;  // the current truck's camera anchors
+    int curr_cam = 0;              // the camera mode; 1 is the cab view
+};
