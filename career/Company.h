@@ -1,13 +1,14 @@
 #pragma once
 
+#include "career/Job.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class City;
-class Job;
 class MainGameplay;
 class SceneObject;
 
@@ -20,7 +21,7 @@ public:
     Ref<City> current_city;
     std::vector<Ref<Job>> easy_jobs;
     std::vector<Ref<Job>> medium_jobs;
-    std::vector<Ref<Job>> hard_jobs;
+    std::vector<Ref<Job>> hard_jobs;      // trailing slots stay empty when few places qualify
     std::vector<Ref<Job>> special_jobs;
     std::vector<Ref<Job>> timed_jobs;
     std::vector<Ref<Job>> exploding_jobs;
@@ -32,7 +33,7 @@ public:
     Ref<SceneObject> unload_point;
     Ref<SceneObject> minimap_unload;
 
-    // Fills all six job sets anew; job objects made earlier stay where they are.
+    // Fills all six job sets anew. The jobs offered before go, except the one the player drives.
     void GenerateAllJobs();
     // 0: the easy set; 1 or 2: the medium set; any other level: the hard set.
     void GenerateJobs(int player_level);
@@ -40,8 +41,10 @@ public:
     void GenerateTimedJobs();
     void GenerateExplodingJobs();
 
-    // Half-open [min, max), never the draw just before; the draw is remembered.
+    // Half-open [min, max), never the draw just before (unless the range holds nothing else);
+    // the draw is remembered.
     int UniqueRandomInt(int min, int max);
+    // The first or the second value with equal chance; the last draw is left alone.
     int RandomInt(int first, int second) const;
     bool NotNearCity(int city_id) const;
     static std::string GetCargoName(int cargo);
@@ -52,8 +55,27 @@ private:
         int min;
         int max;
     };
+    // A unique draw over [first, second), or a coin between the two ids.
+    struct CargoRule {
+        bool coin;
+        int first;
+        int second;
+    };
+
+    void GenerateRingJobs(std::vector<Ref<Job>>& set, const std::vector<int>& ring, std::string_view level,
+                          RewardRange reward);
+    void GenerateHardJobs();
+    void GenerateSlotJobs(std::vector<Ref<Job>>& set, std::string_view stem, const RewardRange (&rewards)[3],
+                          CargoRule cargo, Job::JobType type);
+    Job* MakeJob(std::string name, RewardRange reward, City& destination, CargoRule cargo, Job::JobType type);
+    int DrawCargo(CargoRule cargo);
+
     City* CityAt(int index) const;
-    Job* MakeJob(const std::string& name, RewardRange reward, City& destination, int cargoMin, int cargoMax, int jobType);
-    void MakeSlotSet(std::vector<Ref<Job>>& set, const std::string& stem, const RewardRange (&rewards)[3], int jobType,
-                     int cargoMin, int cargoMax);
+    City* RingDestination(const std::vector<int>& ring, size_t k) const;
+    const std::vector<int>& FirstRing() const;
+    const std::vector<int>& SecondRing() const;
+
+    const Job* RunningJob() const;
+    void ReplaceSet(std::vector<Ref<Job>>& set, size_t slots);
+    void DiscardOfferedJobs();
 };

@@ -1,6 +1,7 @@
 #include "tools/worldgen/LinkMapBuilder.h"
 
 #include "tools/worldgen/MapPieces.h"
+#include "tools/worldgen/PlaceMapBuilder.h"
 
 #include "career/MapNames.h"
 
@@ -130,9 +131,12 @@ void LinkMapBuilder::AddRestArea(ContentObject& root, const Arm& arm, double roa
     P::Patch(rest, "Parking", middle + side * RestAreaSide, {50, 160}, yaw, P::Palette::paving);
     P::Patch(rest, "SlipRoadIn", middle + side * (roadWidth / 2 + 4) - arm.direction * 60, {10, 40}, yaw, P::Palette::asphalt);
     P::Patch(rest, "SlipRoadOut", middle + side * (roadWidth / 2 + 4) + arm.direction * 60, {10, 40}, yaw, P::Palette::asphalt);
-    P::Trigger(rest, "point_gas", "point_gas", middle + side * RestAreaSide - arm.direction * 40, {16, 4, 16}, yaw);
+    const std::string restPath = "Map/RestArea";
+    PlaceMapBuilder::AddPoint(rest, restPath, "point_gas", middle + side * RestAreaSide - arm.direction * 40, {16, 4, 16},
+                              yaw, P::Palette::fuel);
     P::Building(rest, "FuelCanopyPost", middle + side * (RestAreaSide + 12) - arm.direction * 40, {1, 5, 1}, yaw, P::Palette::fuel);
-    P::Trigger(rest, "point_sleep", "point_sleep", middle + side * RestAreaSide + arm.direction * 40, {16, 4, 16}, yaw);
+    PlaceMapBuilder::AddPoint(rest, restPath, "point_sleep", middle + side * RestAreaSide + arm.direction * 40, {16, 4, 16},
+                              yaw, P::Palette::motel);
     P::Building(rest, "Motel", middle + side * (RestAreaSide + 22) + arm.direction * 40, {14, 7, 30}, yaw, P::Palette::motel);
     P::Building(rest, "Shop", middle + side * (RestAreaSide + 22) - arm.direction * 40, {14, 5, 24}, yaw, P::Palette::fuel);
 }

@@ -133,6 +133,29 @@ void PlaceMapBuilder::AddExits(ContentObject& root, ContentObject& roads, int pl
     }
 }
 
+ContentObject& PlaceMapBuilder::AddPoint(ContentObject& parent, const std::string& parentPath, const std::string& tag,
+                                        Vec2 centre, Vec3 zoneSize, double yaw, Rgb markerColor,
+                                        const std::string& policePath)
+{
+    const std::string path = parentPath + "/" + tag;
+    OrderedJson zone = Components::BoxCollider(true);
+    zone["size"] = Triple(zoneSize);
+    OrderedJson point;
+    point["type"] = "Point";
+    point["to_hide"] = Components::Ref(path + "/Marker");
+    point["rotable"] = Components::Ref(path + "/Marker/Arrow");
+    if (!policePath.empty()) point["police"] = Components::Ref(policePath);
+    ContentObject& object =
+        parent.Child(tag).Tag(tag).At(Vec3::On(centre, zoneSize.y / 2)).Yawed(yaw).With(std::move(zone)).With(std::move(point));
+
+    // The marker stands on the ground, a ring round the zone and an arrow that spins above it.
+    ContentObject& marker = object.Child("Marker").At({0, -zoneSize.y / 2, 0});
+    const double ring = std::min(zoneSize.x, zoneSize.z) * 0.75;
+    marker.Child("Ring").At({0, 0.03, 0}).Scaled({ring, 0.02, ring}).With(Components::Mesh("Cylinder", markerColor, false));
+    marker.Child("Arrow").At({0, 5, 0}).Scaled({1.5, 1.5, 1.5}).With(Components::Box(markerColor, false));
+    return object;
+}
+
 void PlaceMapBuilder::AddCityStreets(ContentObject& roads) const
 {
     const double end = GridHalf + StreetWidth / 2;
@@ -144,24 +167,31 @@ void PlaceMapBuilder::AddCityStreets(ContentObject& roads) const
 
 void PlaceMapBuilder::AddCityServices(ContentObject& root) const
 {
+    const std::string servicesPath = "Map/Services";
     ContentObject& services = root.Child("Services");
     // Fuel, service and rest stand at the street side of their blocks.
     Vec2 fuelFront = FuelBlock + Vec2{0, -60};
-    P::Trigger(services, "point_gas", "point_gas", fuelFront, {24, 4, 16}, 0);
+    AddPoint(services, servicesPath, "point_gas", fuelFront, {24, 4, 16}, 0, P::Palette::fuel);
     P::Building(services, "FuelShop", FuelBlock + Vec2{0, -10}, {30, 5, 20}, 0, P::Palette::fuel);
     P::Patch(services, "FuelForecourt", fuelFront, {40, 30}, 0, P::Palette::paving);
     Vec2 serviceFront = ServiceBlock + Vec2{0, -60};
-    P::Trigger(services, "point_service", "point_service", serviceFront, {24, 4, 16}, 0);
+    AddPoint(services, servicesPath, "point_service", serviceFront, {24, 4, 16}, 0, P::Palette::service);
     P::Building(services, "Garage", ServiceBlock + Vec2{0, -5}, {40, 8, 30}, 0, P::Palette::service);
     P::Patch(services, "GarageApron", serviceFront, {40, 30}, 0, P::Palette::paving);
     Vec2 sleepFront = SleepBlock + Vec2{0, -60};
-    P::Trigger(services, "point_sleep", "point_sleep", sleepFront, {24, 4, 16}, 0);
+    AddPoint(services, servicesPath, "point_sleep", sleepFront, {24, 4, 16}, 0, P::Palette::motel);
     P::Building(services, "Motel", SleepBlock + Vec2{0, 20}, {50, 9, 20}, 0, P::Palette::motel);
     P::Patch(services, "MotelParking", sleepFront, {50, 30}, 0, P::Palette::paving);
 
     // The police check and the speed camera span one lane-pair of a street each.
-    P::Trigger(services, "point_police", "point_police", {-300, -200}, {StreetWidth, 4, 6}, 0);
-    P::Building(services, "PoliceCar", {-300 + StreetWidth / 2 + 3, -200}, {2, 1.6, 4.6}, 0, P::Palette::police);
+    const Vec2 policeCheck{-300, -200};
+    AddPoint(services, servicesPath, "point_police", policeCheck, {StreetWidth, 4, 6}, 0, P::Palette::police,
+             servicesPath + "/Policeman");
+    P::Building(services, "PoliceCar", policeCheck + Vec2{StreetWidth / 2 + 3, 0}, {2, 1.6, 4.6}, 0, P::Palette::police);
+    // The officer stands at the kerb beside the car; no collider of his own yet.
+    ContentObject& officer = services.Child("Policeman").At(Vec3::On(policeCheck + Vec2{StreetWidth / 2 + 1, 4}));
+    officer.With(OrderedJson{{"type", "Police"}});
+    officer.Child("Body").At({0, 0.9, 0}).Scaled({0.5, 1.8, 0.35}).With(Components::Box(P::Palette::police));
     P::Trigger(services, "Radar", "radar", {200, -100}, {4, 4, StreetWidth}, 0);
     P::Pole(services, "SpeedCamera", {200, -100 - StreetWidth / 2 - 2}, 5, P::Palette::signal);
 

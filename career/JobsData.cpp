@@ -1,0 +1,3 @@
+#include "career/JobsData.h"
+
+REGISTER_ASSET(JobsData, FIELD(ui_jobs))
