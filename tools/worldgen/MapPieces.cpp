@@ -20,6 +20,22 @@ template <class MakeTile> void TileAlong(Vec2 from, Vec2 to, MakeTile makeTile)
 
 constexpr double SlabThickness = 0.2;
 
+// What the wheels feel under a tile (grip, rolling resistance, the rolling sound); names as the
+// trucks' surface tables know them.
+OrderedJson GroundMaterial(const char* material)
+{
+    OrderedJson ground;
+    ground["type"] = "GroundMaterial";
+    ground["material"] = material;
+    return ground;
+}
+
+const char* RoadMaterialOf(Rgb color)
+{
+    const Rgb dirt = MapPieces::Palette::dirt;
+    return color.r == dirt.r && color.g == dirt.g && color.b == dirt.b ? "offroad" : "road";
+}
+
 } // namespace
 
 void MapPieces::Road(ContentObject& parent, Vec2 from, Vec2 to, double width, Rgb color)
@@ -30,7 +46,8 @@ void MapPieces::Road(ContentObject& parent, Vec2 from, Vec2 to, double width, Rg
             .Yawed(yaw)
             .Scaled({width, SlabThickness, length})
             .With(Components::Box(color, false))
-            .With(Components::TopFaceCollider());
+            .With(Components::TopFaceCollider())
+            .With(GroundMaterial(RoadMaterialOf(color)));
     });
 }
 
@@ -42,7 +59,8 @@ void MapPieces::GroundStrip(ContentObject& parent, Vec2 from, Vec2 to, double wi
             .Yawed(yaw)
             .Scaled({width, SlabThickness, length})
             .With(Components::Box(color, false))
-            .With(Components::TopFaceCollider());
+            .With(Components::TopFaceCollider())
+            .With(GroundMaterial("grass"));
     });
 }
 
@@ -56,7 +74,8 @@ void MapPieces::GroundArea(ContentObject& parent, Vec2 min, Vec2 max, double til
                 .At({x + w / 2, GroundTop - SlabThickness / 2, z + d / 2})
                 .Scaled({w, SlabThickness, d})
                 .With(Components::Box(color, false))
-                .With(Components::TopFaceCollider());
+                .With(Components::TopFaceCollider())
+                .With(GroundMaterial("grass"));
         }
     }
 }

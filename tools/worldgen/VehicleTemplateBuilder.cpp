@@ -1,11 +1,13 @@
 #include "tools/worldgen/VehicleTemplateBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
 namespace {
 
+constexpr double KilowattsPerHorsepower = 0.7457;
 constexpr double Track = 2.0; // between the wheel centres of an axle
 constexpr Rgb Tyre{0.08, 0.08, 0.08};
 constexpr Rgb Metal{0.35, 0.35, 0.38};
@@ -48,7 +50,58 @@ OrderedJson ControllerComponent(const std::string& rootName)
     OrderedJson controller;
     controller["type"] = "VehicleController";
     controller["vehicle"] = Components::Ref(rootName);
+    // Letting go of the steering arrows brings the wheel back in a second.
+    controller["steeringReleaseTime"] = 1.0;
     return controller;
+}
+
+OrderedJson DrivetrainComponent(const TruckRow& truck)
+{
+    OrderedJson drivetrain;
+    drivetrain["type"] = "Drivetrain";
+    drivetrain["gearRatios"] = truck.gearRatios;
+    drivetrain["finalDriveRatio"] = truck.finalDrive;
+    drivetrain["shiftTime"] = truck.shiftTime;
+    drivetrain["minRpm"] = truck.minRpm;
+    drivetrain["maxRpm"] = truck.maxRpm;
+    // The table gives horsepower; the drivetrain takes kilowatts.
+    drivetrain["maxPower"] = std::round(truck.power * KilowattsPerHorsepower * 10.0) / 10.0;
+    drivetrain["maxTorque"] = truck.torque;
+    return drivetrain;
+}
+
+OrderedJson DynamicsComponent(const std::vector<double>& axles)
+{
+    // About a metre up, a little ahead of the axles' middle under the cab's weight: the collider
+    // boxes alone would put it in the cab's roof.
+    OrderedJson dynamics;
+    dynamics["type"] = "VehicleDynamics";
+    dynamics["overrideCenterOfMass"] = true;
+    dynamics["centerOfMass"] = Triple({0, 1.0, (axles.front() + axles.back()) / 2 + 0.4});
+    return dynamics;
+}
+
+OrderedJson SurfacesComponent()
+{
+    OrderedJson surfaces;
+    surfaces["type"] = "SurfaceTable";
+    return surfaces;
+}
+
+// Steered front axle; the rear axles drive as the chassis says ("6x2": only the first of them).
+OrderedJson WheelComponent(const TruckRow& truck, size_t axle, size_t axleCount)
+{
+    const bool front = axle == 0;
+    const bool driven = !front && (truck.chassis != "6x2" || axle == 1);
+    OrderedJson wheel;
+    wheel["type"] = "VehicleWheel";
+    wheel["radius"] = VehicleTemplateBuilder::WheelRadius;
+    // The rear axles carry the fifth wheel and with it the trailer's nose.
+    wheel["springRate"] = front ? 300000.0 : 600000.0 / static_cast<double>(axleCount - 1);
+    wheel["steerFactor"] = front ? 1.0 : 0.0;
+    wheel["driven"] = driven;
+    wheel["handbrake"] = !front;
+    return wheel;
 }
 
 OrderedJson ShowroomComponent()
@@ -60,22 +113,31 @@ OrderedJson ShowroomComponent()
 
 } // namespace
 
-void VehicleTemplateBuilder::AddWheel(ContentObject& wheels, std::string name, Vec3 at)
+ContentObject& VehicleTemplateBuilder::AddWheel(ContentObject& wheels, std::string name, Vec3 at)
 {
     ContentObject& wheel = wheels.Child(std::move(name)).At(at);
     // The cylinder stands 2 m tall along y; turned onto x it becomes a tyre 0.4 m wide.
     wheel.Child("Tyre").Rotated({0, 0, 90}).Scaled({WheelRadius * 2, 0.2, WheelRadius * 2}).With(Components::Mesh("Cylinder", Tyre));
+    return wheel;
 }
 
 ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
 {
     const std::string rootName = "truck" + std::to_string(truck.id);
     ContentObject root(rootName);
-    if (use == TruckUse::Road) root.With(Components::Body(truck.mass)).With(TruckComponent(rootName, truck)).With(ControllerComponent(rootName));
+    const std::vector<double> axles = TruckAxles(truck.axles);
+    const bool drives = use == TruckUse::Road;
+    if (drives) {
+        root.With(Components::Body(truck.mass))
+            .With(TruckComponent(rootName, truck))
+            .With(ControllerComponent(rootName))
+            .With(DrivetrainComponent(truck))
+            .With(DynamicsComponent(axles))
+            .With(SurfacesComponent());
+    }
     if (use == TruckUse::Garage) root.With(ShowroomComponent());
     if (use == TruckUse::Multiplayer) root.With(Components::Body(truck.mass, true));
 
-    const std::vector<double> axles = TruckAxles(truck.axles);
     const double front = axles.front();
     const double rear = axles.back();
     const double cabZ = front + 0.5;
@@ -98,7 +160,8 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     ContentObject& wheels = root.Child("Wheels");
     for (size_t a = 0; a < axles.size(); ++a) {
         for (double side : {-1.0, 1.0}) {
-            AddWheel(wheels, "Wheel" + std::to_string(a) + (side < 0 ? "L" : "R"), {side * Track / 2, WheelRadius, axles[a]});
+            ContentObject& wheel = AddWheel(wheels, "Wheel" + std::to_string(a) + (side < 0 ? "L" : "R"), {side * Track / 2, WheelRadius, axles[a]});
+            if (drives) wheel.With(WheelComponent(truck, a, axles.size()));
         }
     }
     root.Child("trailer_attach").At({0, HitchHeight, rear + 0.3});

@@ -4,7 +4,8 @@
 #include "tools/worldgen/WorldTables.h"
 
 // The truck and trailer templates by resource path. Meshes and colliders sit on child objects
-// of their own, so moving a mesh to another render layer never moves a collider.
+// of their own, so moving a mesh to another render layer never moves a collider. The road truck
+// drives: body, drivetrain, dynamics with a raycast wheel on each wheel object, and surfaces.
 class VehicleTemplateBuilder {
 public:
     enum class TruckUse { Road, Garage, Multiplayer };
@@ -16,5 +17,5 @@ public:
     static constexpr double HitchHeight = 1.25;
 
 private:
-    static void AddWheel(ContentObject& wheels, std::string name, Vec3 at);
+    static ContentObject& AddWheel(ContentObject& wheels, std::string name, Vec3 at);
 };

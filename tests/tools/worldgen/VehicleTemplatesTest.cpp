@@ -7,6 +7,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/resources/Resources.h"
+#include "platform/vehicle/Drivetrain.h"
+#include "platform/vehicle/SurfaceTable.h"
+#include "platform/vehicle/VehicleDynamics.h"
+#include "platform/vehicle/VehicleWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,51 @@ TEST_F(VehicleTemplatesTest, EveryTruckTemplateLoadsWithHitchWheelsAndBody)
         const RigidBody* body = road->GetComponent<RigidBody>();
         ASSERT_NE(body, nullptr) << "Trucks/truck" << id << ": no body";
         EXPECT_FLOAT_EQ(body->mass, truck["mass"].get<float>()) << "Trucks/truck" << id;
+    }
+}
+
+TEST_F(VehicleTemplatesTest, RoadTrucksDriveWithTheirTableDrivetrainAndOnlyThey)
+{
+    for (const Json& truck : WorldSurvey::Get().trucks["trucks"]) {
+        const std::string path = "Trucks/truck" + std::to_string(truck["id"].get<int>());
+        SceneObject* road = Load(path);
+        if (!road) continue;
+        const Drivetrain* drivetrain = road->GetComponent<Drivetrain>();
+        ASSERT_NE(drivetrain, nullptr) << path;
+        EXPECT_NE(road->GetComponent<VehicleDynamics>(), nullptr) << path;
+        EXPECT_NE(road->GetComponent<SurfaceTable>(), nullptr) << path;
+        EXPECT_NEAR(drivetrain->maxPower, truck["power"].get<float>() * 0.7457f, 0.06f) << path << ": kW from HP";
+        EXPECT_EQ(drivetrain->maxTorque, truck["torque"].get<float>()) << path;
+        EXPECT_EQ(drivetrain->gearRatios, truck["gear_ratios"].get<std::vector<float>>()) << path;
+        EXPECT_FLOAT_EQ(drivetrain->finalDriveRatio, truck["final_drive"].get<float>()) << path;
+        EXPECT_FLOAT_EQ(drivetrain->shiftTime, truck["shift_time"].get<float>()) << path;
+        EXPECT_EQ(drivetrain->minRpm, truck["min_rpm"].get<float>()) << path;
+        EXPECT_EQ(drivetrain->maxRpm, truck["max_rpm"].get<float>()) << path;
+
+        // Front axle steers; the chassis says how many wheels drive (6x2: only one rear axle).
+        const std::string chassis = truck["chassis"].get<std::string>();
+        const size_t drivenWanted = chassis == "6x4" ? 4u : 2u;
+        size_t steered = 0, driven = 0, wheels = 0;
+        for (const auto& wheel : road->transform().Find("Wheels")->Owner().Children()) {
+            const VehicleWheel* raycast = wheel->GetComponent<VehicleWheel>();
+            ASSERT_NE(raycast, nullptr) << path << ": " << wheel->name;
+            ++wheels;
+            steered += raycast->steerFactor > 0 ? 1 : 0;
+            driven += raycast->driven ? 1 : 0;
+            EXPECT_FALSE(raycast->driven && raycast->steerFactor > 0) << path << ": " << wheel->name;
+        }
+        EXPECT_EQ(wheels, 2u * truck["axles"].get<size_t>()) << path;
+        EXPECT_EQ(steered, 2u) << path;
+        EXPECT_EQ(driven, drivenWanted) << path << " (" << chassis << ")";
+
+        // The garage copy stands on show and the remote truck follows the network: neither drives.
+        for (const char* folder : {"Trucks_Garage/truck", "Trucks_Multiplayer/truck"}) {
+            const std::string other = folder + std::to_string(truck["id"].get<int>());
+            SceneObject* copy = Load(other);
+            if (!copy) continue;
+            EXPECT_EQ(copy->GetComponent<Drivetrain>(), nullptr) << other;
+            EXPECT_TRUE(copy->GetComponentsInChildren<VehicleWheel>().empty()) << other;
+        }
     }
 }
 

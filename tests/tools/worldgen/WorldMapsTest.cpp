@@ -142,6 +142,44 @@ TEST_F(WorldMapsTest, TrucksAppearOnRoadsAndTrailersOnOpenGround)
     }
 }
 
+// The ground material a tile of the map file names, empty for none.
+std::string MaterialOf(const Json& object)
+{
+    for (const Json& component : object.value("components", Json::array())) {
+        if (component.value("type", "") == "GroundMaterial") return component.value("material", "road");
+    }
+    return "";
+}
+
+// Every road, dirt track and ground tile tells the wheels what they roll on.
+void ExpectTilesNameTheirGround(const Json& object, const std::string& file, int& tiles)
+{
+    const std::string name = object.value("name", "");
+    if (name == "Road" || name == "Ground") {
+        const std::string material = MaterialOf(object);
+        const bool hasCollider = object.contains("components") && object["components"].dump().find("MeshCollider") != std::string::npos;
+        if (hasCollider) {
+            ++tiles;
+            if (name == "Road") EXPECT_TRUE(material == "road" || material == "offroad") << file << ": " << material;
+            else EXPECT_EQ(material, "grass") << file;
+        }
+    }
+    for (const Json& child : object.value("children", Json::array())) ExpectTilesNameTheirGround(child, file, tiles);
+}
+
+TEST_F(WorldMapsTest, EveryRoadAndGroundTileNamesItsMaterial)
+{
+    for (const std::string& id : WorldSurvey::Get().mapIds) {
+        const std::string file = std::string(GAME_GENERATED_CONTENT_DIR) + "/scenes/" + WorldSurvey::Get().maps.at(id).file + ".json";
+        std::string error;
+        const Json scene = WorldSurvey::ReadJson(file, error);
+        ASSERT_TRUE(error.empty()) << file << ": " << error;
+        int tiles = 0;
+        for (const Json& object : scene.value("objects", Json::array())) ExpectTilesNameTheirGround(object, file, tiles);
+        EXPECT_GT(tiles, 0) << file;
+    }
+}
+
 TEST_F(WorldMapsTest, EveryMapIsReachableFromEveryOther)
 {
     const auto forward = SwitchGraph(survey, false);
