@@ -261,10 +261,10 @@ template <class C, class M> struct FieldSpec {
 };
 template <class C, class M> FieldSpec(const char*, M C::*) -> FieldSpec<C, M>;
 
-template <class Owner, class C, class M> FieldInfo MakeFieldInfo(const FieldSpec<C, M>& spec, bool forComponent)
+template <class Owner, class C, class M> FieldInfo MakeFieldInfo(const FieldSpec<C, M>& declared, bool forComponent)
 {
     FieldInfo info;
-    info.name = spec.name;
+    info.name = declared.name;
     if constexpr (std::is_base_of_v<Component, Owner>) {
         // Cast through Owner so that a field declared in a base lands at the right address.
         if (forComponent) {
@@ -273,7 +273,7 @@ template <class Owner, class C, class M> FieldInfo MakeFieldInfo(const FieldSpec
             };
         }
     }
-    M C::*member = spec.member;
+    M C::*member = declared.member;
     info.read = [member](void* self, const Json& json, ReadContext& context, std::string& error) {
         return FieldCodec<M>::Read(static_cast<C*>(self)->*member, json, context, error);
     };
