@@ -1,3 +1,5 @@
+#include "tests/career/DriveStartFixture.h"
+
 #include "career/Level.h"
 #include "career/MainGameplay.h"
 #include "platform/engine/Clock.h"
@@ -22,41 +24,8 @@
 namespace {
 
 // A drive on the game's own scene, maps and generated truck templates, over a fresh store.
-class TruckDriveTest : public ::testing::Test {
+class TruckDriveTest : public DriveStartTest {
 protected:
-    static constexpr int StartFrameBudget = 60;
-
-    TruckDriveTest()
-    {
-        ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
-        FreshStore();
-    }
-    ~TruckDriveTest() override
-    {
-        engine_.reset();
-        ContentRoots::Set({});
-        FreshStore();
-    }
-
-    static void FreshStore()
-    {
-        StoredSettings::UseInMemory();
-        Level::ResetForTests();
-        MainGameplay::paused = MainGameplay::controller_connected = MainGameplay::jobspanel_on = false;
-    }
-
-    MainGameplay& Start()
-    {
-        engine_.reset(); // one engine at a time
-        engine_ = std::make_unique<Engine>();
-        EXPECT_TRUE(Scenes::Load("Gameplay", LoadSceneMode::Single));
-        MainGameplay* main = SceneObject::FindFirst<MainGameplay>();
-        EXPECT_NE(main, nullptr);
-        for (int frame = 0; main && frame < StartFrameBudget && !main->go; ++frame) engine_->RunFrame();
-        EXPECT_TRUE(main && main->go);
-        return *main;
-    }
-
     // Pulls away under full gas, reaches the limiter's speed and is held there, on its wheels.
     void DriveAtFullGas(MainGameplay& main)
     {
@@ -97,8 +66,6 @@ protected:
         EXPECT_NEAR(to.y, from.y, 3.0f);
         EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z), 300.0f);
     }
-
-    std::unique_ptr<Engine> engine_;
 };
 
 // Every road truck of the table, each on a fresh drive: templates differ in axles, driven wheels,
