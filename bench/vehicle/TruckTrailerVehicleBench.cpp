@@ -20,6 +20,8 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include "bench/support/RatioMain.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -350,45 +352,9 @@ void BareRaycastVehicleTruckTrailer(benchmark::State& state)
 BENCHMARK(LayerTruckTrailer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BareRaycastVehicleTruckTrailer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the usual table, then the ratio of the two from this same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        }
-    }
-
-    void PrintRatio()
-    {
-        if (times[layerName].empty() || times[bareName].empty()) return;
-        const double ratio = Median(times[layerName]) / Median(times[bareName]);
-        std::printf("layer/bare time for %d steps: %.3f (figure to hold: <= %.2f) %s\n", Steps, ratio, figureToHold,
-                    ratio <= figureToHold ? "holds" : "ABOVE FIGURE");
-    }
-
-private:
-    static double Median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-    std::map<std::string, std::vector<double>> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatio(argc, argv, {layerName, bareName, "layer/bare time for the steps of one drive", figureToHold});
 }
