@@ -12,8 +12,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SwingTwistJoint.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include "bench/support/BenchRoad.h"
 #include "bench/support/RatioMain.h"
 
 #include <benchmark/benchmark.h>
@@ -21,13 +21,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace bench_road;
 
 constexpr double figureToHold = 1.2;
 constexpr const char* engineName = "EngineTruckTrailer";
@@ -35,9 +35,6 @@ constexpr const char* bareName = "BareBulletTruckTrailer";
 constexpr int Steps = 3000;
 constexpr float Step = 0.02f;
 constexpr float Speed = 20.0f;
-constexpr int Tiles = 7;
-constexpr float TileLength = 200.0f;
-constexpr float RoadWidth = 20.0f;
 
 const Vector3 truckSize{2.5f, 3.0f, 7.0f};
 const Vector3 trailerSize{2.5f, 3.5f, 12.0f};
@@ -46,26 +43,6 @@ constexpr float trailerMass = 12000.0f;
 const Vector3 truckStart{0, 1.5f, 0};
 const Vector3 trailerStart{0, 1.75f, -9.6f};
 const Vector3 hitchOnTrailer{0, 0, 6.1f}; // a little ahead of the trailer's front face
-
-// One road tile of 2 x 20 cells, in the tile's own frame.
-void RoadTile(std::vector<Vector3>& vertices, std::vector<int>& triangles)
-{
-    const int across = 2, along = 20;
-    for (int z = 0; z <= along; ++z) {
-        for (int x = 0; x <= across; ++x) {
-            vertices.push_back({-RoadWidth / 2 + RoadWidth * x / across, 0, -TileLength / 2 + TileLength * z / along});
-        }
-    }
-    for (int z = 0; z < along; ++z) {
-        for (int x = 0; x < across; ++x) {
-            int corner = z * (across + 1) + x;
-            triangles.insert(triangles.end(), {corner, corner + across + 1, corner + 1});
-            triangles.insert(triangles.end(), {corner + 1, corner + across + 1, corner + across + 2});
-        }
-    }
-}
-
-float TileCentre(int tile) { return TileLength * tile - TileLength / 2 + 20; }
 
 // Both sides must have driven the same run, or the figure compares nothing.
 bool DroveTheRoad(Vector3 trailer)
@@ -127,55 +104,15 @@ void EngineTruckTrailer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Smooths the road's inner edges and sets the engine's default surface, as the engine does.
-bool BareContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* first, int firstPart, int firstIndex,
-                      const btCollisionObjectWrapper* second, int secondPart, int secondIndex)
-{
-    if (first->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-        btAdjustInternalEdgeContacts(point, first, second, firstPart, firstIndex);
-    else if (second->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-        btAdjustInternalEdgeContacts(point, second, first, secondPart, secondIndex);
-    point.m_combinedFriction = 0.6f;
-    point.m_combinedRestitution = 0;
-    return true;
-}
-
 // The same scene as a developer would write it on Bullet alone.
 void BareBulletTruckTrailer(benchmark::State& state)
 {
-    std::vector<Vector3> vertices;
-    std::vector<int> triangles;
-    RoadTile(vertices, triangles);
-    std::vector<float> positions;
-    for (Vector3 v : vertices) positions.insert(positions.end(), {v.x, v.y, v.z});
     for (auto _ : state) {
         state.PauseTiming();
         bool drove = false;
         {
-            btDefaultCollisionConfiguration configuration;
-            btCollisionDispatcher dispatcher(&configuration);
-            btDbvtBroadphase broadphase;
-            btSequentialImpulseConstraintSolver solver;
-            btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-            world.setGravity(btVector3(0, -9.81f, 0));
-            world.setForceUpdateAllAabbs(false);
-
-            btTriangleIndexVertexArray mesh(static_cast<int>(triangles.size() / 3), triangles.data(), 3 * sizeof(int),
-                                            static_cast<int>(vertices.size()), positions.data(), 3 * sizeof(float));
-            btBvhTriangleMeshShape roadShape(&mesh, true);
-            btTriangleInfoMap roadEdges;
-            btGenerateInternalEdgeInfo(&roadShape, &roadEdges);
-            gContactAddedCallback = BareContactAdded;
-            std::vector<std::unique_ptr<btCollisionObject>> roads;
-            for (int tile = 0; tile < Tiles; ++tile) {
-                auto road = std::make_unique<btCollisionObject>();
-                road->setCollisionShape(&roadShape);
-                road->setCollisionFlags(road->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-                road->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, TileCentre(tile))));
-                world.addCollisionObject(road.get(), btBroadphaseProxy::StaticFilter,
-                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-                roads.push_back(std::move(road));
-            }
+            BareBulletRoad road;
+            btDiscreteDynamicsWorld& world = road.world;
             auto makeBody = [](btBoxShape& shape, float mass, Vector3 position) {
                 shape.initializePolyhedralFeatures();
                 btVector3 inertia;
@@ -219,7 +156,6 @@ void BareBulletTruckTrailer(benchmark::State& state)
             world.removeConstraint(&hitch);
             world.removeRigidBody(trailer.get());
             world.removeRigidBody(truck.get());
-            for (auto& road : roads) world.removeCollisionObject(road.get());
         }
         if (!drove) {
             state.SkipWithError("the trailer left the road");
