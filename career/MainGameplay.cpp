@@ -26,7 +26,19 @@
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
-REGISTER_COMPONENT(MainGameplay, FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),
+REGISTER_COMPONENT(MainGameplay,
+                   // drive loop and HUD
+
+                   // HUD controls
+
+                   // job board
+
+                   // job life cycle
+
+                   // saving and truck change
+
+                   // start-up
+                   FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),
                    FIELD(GarageCam), FIELD(main_camera), FIELD(minimap), FIELD(pause_menu), FIELD(multiplayer_gpgs),
                    FIELD(sky_script), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
                    FIELD(speed_unit_label), FIELD(timer_label), FIELD(timer), FIELD(damage_panel),
@@ -142,33 +154,10 @@ void MainGameplay::Init2()
     Log::Info("drive started on map ", Level::GetMap());
 }
 
-void MainGameplay::AutoGearSwitch(int direction)
-{
-    if (!vController) return;
-    if (direction == 1) vController->GearForward();
-    else vController->GearReverse();
-    // The gear display and the reversing lamps follow with the HUD and the truck's lamps.
-}
-
 void MainGameplay::DeviceRange()
 {
     // Will apply the stored quality tier: camera and layer cull distances, fog, sun shadows,
     // the platform quality level and antialiasing.
-}
-
-void MainGameplay::HideMainPanels(bool /*forController*/)
-{
-    // Will hide the driving HUD's panels while a start-up panel is shown.
-}
-
-void MainGameplay::SetGUISteering()
-{
-    // Will lay out the steering controls of the stored driving mode.
-}
-
-void MainGameplay::LoadSteeringWheelTexture()
-{
-    // Will load the cab's steering-wheel picture of the driven truck.
 }
 
 void MainGameplay::DoAchievements()

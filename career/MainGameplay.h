@@ -86,7 +86,7 @@ public:
     bool engine_on = false;
     int init_fatigue = 2000;
     int fatigue_seconds = 2000;
-    float fatigue_percent = 100;
+    int fatigue_percent = 100;
     bool hide_transition_init = true;
     Color green = Color::green;
     Color white = Color::white;
@@ -102,6 +102,51 @@ public:
     static inline bool paused = false;
     static inline bool controller_connected = false;
     static inline bool jobspanel_on = false;
+
+    // The drive's running state: set by the HUD, the truck, the service points and the map switch,
+    // aged and cleared by the late step. Stamps are frame-clock seconds.
+    bool pressed_blink = false;
+    bool pressed_ehz = false;
+    bool manual_transmission = false;
+    bool gear_reverse = false;
+    bool ignited_engine = false;
+    float engine_last_update = 0;
+    int current_point_id = 0; // 0 none, 1 fuel, 2 service, 3 sleep, 4 warehouse
+    float last_update_fatigue = 0;
+    float last_update_damage = 0;
+    bool radar_msg_on = false;
+    float last_update_radar = 0;
+    bool crashpanel_on = false;
+    float last_update_crashpanel = 0;
+    bool police_checking = false;
+    float last_update_police = 0;
+    bool refilling = false;
+    bool repairing = false;
+    bool sleeping = false;
+    bool sky_updated = false;
+    float last_update_timer = 0;
+    int weather = 0;
+    bool isRaining = false;
+    float last_update_random_weather = 0;
+    float last_update_rearcams_color = 0;
+    float last_update_levelup = 0;
+    bool switching_map = false;
+    float switchmap_last_update = 0;
+    bool doneOnce = false;
+    float interstitial_last_update = 0;
+    bool spinn_wheel = false;
+    int retries = 0;                 // job retries of this drive
+    double total_played_seconds = 0;
+
+    // --- drive loop and HUD: scene links
+
+    // --- HUD controls
+
+    // --- job board
+
+    // --- job life cycle
+
+    // --- saving and truck change
 
     MainGameplay();
     ~MainGameplay() override;
@@ -122,12 +167,45 @@ public:
     float GetDistanceToPoint(const SceneObject& point) const;
     // Applies the stored weather to the sky at drive start.
     void Weather();
-    void AutoGearSwitch(int direction);
     void DeviceRange();
-    void HideMainPanels(bool forController);
-    void SetGUISteering();
-    void LoadSteeringWheelTexture();
     void DoAchievements();
+
+    // Drive loop, controls and HUD (MainGameplay_Drive.cpp).
+    void TurnSignals(int dir);
+    void HeadlightsPhase(int phase);
+    void StartStopEngine(bool start);
+    void AutoGearSwitch(int direction);
+    void HideMainPanels(bool on);
+    void SetGUISteering();
+    void HidePoints();
+    void DrivingModeSet();
+    void LoadSteeringWheelTexture();
+    static Color HexToColor(const std::string& hex);
+
+    // --- drive loop operations
+
+    // --- job board operations
+
+    // Job life cycle (MainGameplay_JobLife.cpp).
+    void TakeJob(Job& job);
+    void UpdateDashbaord();
+    void JobComplete(bool autoPark);
+    void ManualPark();
+    void AutoPark();
+    void JobFailed();
+    void CancelJob(bool remove_money);
+    void RetryJob();
+    void MonthlyReport();
+    void ResetMonthlyReport();
+
+    // --- job life cycle operations
+
+    // Saving the drive and changing trucks (MainGameplay_Save.cpp).
+    void SaveGame();
+    void ChangeVehicle();
+    void SetMaxFuel();
+
+    // --- saving operations
 
     // "TRUCK07", "TRUCK12": the debug label's text for a truck id.
     static std::string DebugTruckName(int truckId);
