@@ -1,6 +1,7 @@
 #include "career/MainGameplay.h"
 
 #include "career/City.h"
+#include "career/FlyPanel.h"
 #include "career/GameplayData.h"
 #include "career/GameplayDataManager.h"
 #include "career/Job.h"
@@ -44,7 +45,14 @@ REGISTER_COMPONENT(MainGameplay,
                    FIELD(speed_unit_label), FIELD(timer_label), FIELD(timer), FIELD(damage_panel),
                    FIELD(camera_shutter), FIELD(pause_theme_song), FIELD(btn_cb_radio), FIELD(btn_change_truck),
                    FIELD(btn_upgrade_truck), FIELD(btn_cancel_job), FIELD(touch_steering_wheel),
-                   FIELD(Panel_DrivingMode), FIELD(Panel_ControllerMapping))
+                   FIELD(Panel_Dashboard), FIELD(Panel_Left), FIELD(Panel_Right), FIELD(Panel_DrivingMode),
+                   FIELD(Panel_ControllerMapping), FIELD(Panel_Tutorial_0), FIELD(Panel_Tutorial_1), FIELD(Panel_Fuel_0),
+                   FIELD(Panel_Fuel_1), FIELD(Panel_Fuel_Wait), FIELD(Panel_Service_0), FIELD(Panel_Service_1),
+                   FIELD(Panel_Service_Wait), FIELD(Panel_Sleep_0), FIELD(Panel_Sleep_1), FIELD(Panel_Police_0),
+                   FIELD(Panel_Radar), FIELD(Panel_CrashPopup), FIELD(Panel_OutOfFuel), FIELD(Panel_Warehouse_0),
+                   FIELD(Panel_Warehouse_1), FIELD(Panel_NeedAxis), FIELD(Panel_AutoPark), FIELD(Panel_JobDone),
+                   FIELD(Panel_TimedJobFail), FIELD(Panel_ExplosiveJobFail), FIELD(Panel_MonthlyReport),
+                   FIELD(Panel_GetMoney), FIELD(Panel_WatchRewarded), FIELD(Panel_Multiplayer), FIELD(Panel_PhotoMode))
 
 namespace {
 
@@ -122,7 +130,7 @@ void MainGameplay::Init2()
         controller_connected = false;
     } else {
         HideMainPanels(true);
-        SetActiveIfAny(Panel_ControllerMapping, true);
+        if (Panel_ControllerMapping) Panel_ControllerMapping->Show(false);
         // The pad focus on the mapping panel's first button comes with the pad support.
     }
 
@@ -140,7 +148,7 @@ void MainGameplay::Init2()
         SetGUISteering();
     } else {
         HideMainPanels(false);
-        SetActiveIfAny(Panel_DrivingMode, true);
+        if (Panel_DrivingMode) Panel_DrivingMode->Show(false);
     }
 
     if (timer_label) orange = timer_label->color;

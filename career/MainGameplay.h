@@ -18,6 +18,7 @@ class AudioSource;
 class CameraController;
 class City;
 class GameplayData;
+class FlyPanel;
 class Gameplay_GPGS;
 class Job;
 class Map;
@@ -62,8 +63,15 @@ public:
     Ref<SceneObject> btn_upgrade_truck;
     Ref<SceneObject> btn_cancel_job;
     Ref<SceneObject> touch_steering_wheel;
-    Ref<SceneObject> Panel_DrivingMode;
-    Ref<SceneObject> Panel_ControllerMapping;
+
+    // The drive's notification and dialog panels.
+    Ref<FlyPanel> Panel_Dashboard, Panel_Left, Panel_Right;
+    Ref<FlyPanel> Panel_DrivingMode, Panel_ControllerMapping, Panel_Tutorial_0, Panel_Tutorial_1;
+    Ref<FlyPanel> Panel_Fuel_0, Panel_Fuel_1, Panel_Fuel_Wait, Panel_Service_0, Panel_Service_1, Panel_Service_Wait;
+    Ref<FlyPanel> Panel_Sleep_0, Panel_Sleep_1, Panel_Police_0, Panel_Radar, Panel_CrashPopup, Panel_OutOfFuel;
+    Ref<FlyPanel> Panel_Warehouse_0, Panel_Warehouse_1, Panel_NeedAxis, Panel_AutoPark, Panel_JobDone;
+    Ref<FlyPanel> Panel_TimedJobFail, Panel_ExplosiveJobFail, Panel_MonthlyReport;
+    Ref<FlyPanel> Panel_GetMoney, Panel_WatchRewarded, Panel_Multiplayer, Panel_PhotoMode;
 
     // Set while the drive comes up.
     Ref<Map> map;
@@ -184,6 +192,10 @@ public:
 
     // --- drive loop operations
 
+    // Job board (MainGameplay_JobBoard.cpp): stage 0 is the prompt at a company's warehouse,
+    // stage 1 the board itself.
+    void PointWarehouse(int stage, int companyId);
+
     // --- job board operations
 
     // Job life cycle (MainGameplay_JobLife.cpp).
@@ -206,6 +218,25 @@ public:
     void SetMaxFuel();
 
     // --- saving operations
+
+    // Pause and photo mode (MainGameplay_Pause.cpp).
+    void Pause(bool on);
+    void PhotoMode(bool on);
+    void TakeScreenshot();
+    void SaveScreenshotToDisk();
+    Task UploadPNG();
+
+    // Service points, fines, fatigue and weather (MainGameplay_Services.cpp).
+    void PointFuel();
+    void PointService();
+    void PointSleep();
+    void Refill();
+    void Repair();
+    void Sleep();
+    void ChangeWeather();
+
+    // The minimap's route (MainGameplay_Minimap.cpp).
+    void RecalculateMinimap(bool on);
 
     // "TRUCK07", "TRUCK12": the debug label's text for a truck id.
     static std::string DebugTruckName(int truckId);

@@ -2,6 +2,7 @@
 
 #include "career/City.h"
 #include "career/Company.h"
+#include "career/FlyPanel.h"
 #include "career/GameplayDataManager.h"
 #include "career/Job.h"
 #include "career/Map.h"
@@ -442,7 +443,7 @@ TEST_F(DriveStartTest, TheHudButtonsFollowTheOnlineModeAndTheFirstStartShowsTheD
         EXPECT_EQ(main.btn_upgrade_truck->ActiveSelf(), c.upgradeTruck);
         EXPECT_FALSE(main.btn_cancel_job->ActiveSelf());
         EXPECT_FALSE(main.touch_steering_wheel->ActiveSelf());
-        EXPECT_EQ(main.Panel_DrivingMode->ActiveSelf(), c.drivingModePanel);
+        EXPECT_EQ(main.Panel_DrivingMode->Owner().ActiveSelf(), c.drivingModePanel);
         EXPECT_EQ(main.speed_unit_label->text, c.unit);
         EXPECT_FALSE(MainGameplay::controller_connected);
         EXPECT_EQ(main.orange, main.timer_label->color) << "orange is the timer label's own colour";

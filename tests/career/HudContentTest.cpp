@@ -98,11 +98,9 @@ TEST_F(HudContentTest, EveryPanelOfTheGameplaySceneSlidesBetweenAboveTheScreenAn
     }
 
     const MainGameplay* main = AllIn<MainGameplay>(roots).at(0);
-    for (const Ref<SceneObject>& field : {main->Panel_DrivingMode, main->Panel_ControllerMapping}) {
-        ASSERT_TRUE(field);
-        const FlyPanel* panel = field->GetComponent<FlyPanel>();
-        ASSERT_NE(panel, nullptr) << field->name;
-        EXPECT_EQ(panel->main_obj.Get(), field.Get()) << field->name;
+    for (const Ref<FlyPanel>& panel : {main->Panel_DrivingMode, main->Panel_ControllerMapping}) {
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->main_obj.Get(), &panel->Owner()) << panel->Owner().name;
     }
 
     const std::vector<Popup*> popups = AllIn<Popup>(roots);
