@@ -36,3 +36,5 @@ std::vector<Ref<SceneObject>> AI_Traffic::GetAllChildren(const Transform& t)
     for (int i = 0; i < t.ChildCount(); ++i) children.emplace_back(&t.GetChild(i)->Owner());
     return children;
 }
+
+void AI_Traffic::ChangeTarget(Transform& newTruck) { truck = &newTruck.Owner(); }

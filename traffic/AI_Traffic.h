@@ -38,6 +38,9 @@ public:
     void Go(MainGameplay* mainGameplay, SceneObject* container, SceneObject* playerTruck, float minDist, float maxDist,
             bool closed, bool highwayRoute, int routeMaxCars, bool mainMenu, bool lightsOn);
 
+    // Centres the spawn ring on another truck.
+    void ChangeTarget(Transform& newTruck);
+
     // The direct children of t, in their order.
     static std::vector<Ref<SceneObject>> GetAllChildren(const Transform& t);
 };

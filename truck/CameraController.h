@@ -13,4 +13,9 @@ public:
     Ref<MainGameplay> main;        // set by the drive start-up
     Ref<SceneObject> veh_cameras;  // the current truck's camera anchors
     int curr_cam = 0;              // the camera mode; 1 is the cab view
+
+    // Steps to the next camera mode.
+    void NextCamera();
+    // Points the rigs at the anchors of `veh_cameras`.
+    void UpdateTargets();
 };

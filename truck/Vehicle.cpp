@@ -13,3 +13,13 @@ void Vehicle::CruiseControl(bool /*on*/)
 {
     // Will hold the current speed (engine running, above 10) or let it go.
 }
+
+void Vehicle::Repair()
+{
+    // Will clear the damage of truck and trailer, restore the engine and the dented body.
+}
+
+void Vehicle::Raining(bool /*on*/)
+{
+    // The truck has nothing of its own to change with the weather.
+}

@@ -8,6 +8,7 @@ class Camera;
 class MainGameplay;
 class Point;
 class SceneObject;
+class Trailer;
 
 // The player's truck: its own state (fuel, odometer, cruise control, damage), its lamps and the
 // trailer coupling, and what the drive and its HUD read and set on it.
@@ -45,6 +46,8 @@ public:
     // --- truck state and crash damage (Vehicle.cpp)
 
     void CruiseControl(bool on);
+    void Repair();
+    void Raining(bool on);
 
     // --- trigger zones and trailer coupling
 };
