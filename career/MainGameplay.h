@@ -234,6 +234,11 @@ public:
     void Repair();
     void Sleep();
     void ChangeWeather();
+    void Radar();        // the speeding fine
+    void PointPolice();  // the police check stop
+
+    // Map switching (MainGameplay_Switch.cpp).
+    void BeginSwitchMap(int mapId, int enterSpawnId);
 
     // The minimap's route (MainGameplay_Minimap.cpp).
     void RecalculateMinimap(bool on);

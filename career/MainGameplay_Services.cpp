@@ -35,3 +35,13 @@ void MainGameplay::ChangeWeather()
 {
     // Will apply `weather` (0 to 5) to the sky and the rain.
 }
+
+void MainGameplay::Radar()
+{
+    // Will fine the truck for speeding and show the speed-camera message.
+}
+
+void MainGameplay::PointPolice()
+{
+    // Will stop the truck for the police check.
+}

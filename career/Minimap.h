@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/math/Vector3.h"
 
 class SceneObject;
 
@@ -10,4 +11,9 @@ class SceneObject;
 class Minimap : public Component {
 public:
     Ref<SceneObject> gps_truck; // the truck marker
+
+    // Routes from the truck to the job's destination; the pause map draws its own copy.
+    void NewDestination(Vector3 minimapTarget, Vector3 unloadPoint, bool pauseMap);
+    void DestroyLine();
+    void SetTrailerPickupPos(float x, float y, float z);
 };

@@ -3,3 +3,8 @@
 #include "platform/engine/ComponentType.h"
 
 REGISTER_COMPONENT(Police)
+
+void Police::MoveToVehicle(Transform& /*checkPoint*/)
+{
+    // Will walk the officer to the truck's check point.
+}

@@ -13,3 +13,8 @@ void CameraController::UpdateTargets()
 {
     // Will point the camera rigs at the current truck's anchors.
 }
+
+void CameraController::ZoomTrailer(bool /*on*/)
+{
+    // Will pull the exterior camera back for a truck with a trailer, or in again.
+}

@@ -18,4 +18,6 @@ public:
     void NextCamera();
     // Points the rigs at the anchors of `veh_cameras`.
     void UpdateTargets();
+    // Pulls the exterior camera back while a trailer is coupled.
+    void ZoomTrailer(bool on);
 };
