@@ -10,4 +10,7 @@ class SceneObject;
 class Minimap : public Component {
 public:
     Ref<SceneObject> gps_truck; // the truck marker
+
+    // Steps the map to its next zoom level.
+    void ChangeZoom();
 };
