@@ -51,3 +51,9 @@ void PluginsWrapper::HandleShowResult(ShowResult result)
         return;
     }
 }
+
+void PluginsWrapper::ResetForTests()
+{
+    share_to_unlock = rewarded_coins_add = false;
+    pendingReward_ = nullptr;
+}

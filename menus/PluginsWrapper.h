@@ -33,6 +33,9 @@ public:
     static void HandleShowResult(ShowResult result);
     static bool RewardWaiting() { return static_cast<bool>(pendingReward_); }
 
+    // Puts the static state back to its start-of-process values. Tests only.
+    static void ResetForTests();
+
 private:
     static inline std::function<void()> pendingReward_;
 };
