@@ -175,6 +175,8 @@ struct RoleCase {
     std::vector<std::pair<bool*, bool>> flags{};
 };
 
+void PrintTo(const RoleCase& c, std::ostream* out) { *out << c.role << ": " << c.what; }
+
 class RoleTableTest : public InputControllerTest, public ::testing::WithParamInterface<RoleCase> {};
 
 TEST_P(RoleTableTest, NotificationsMakeTheRolesCallsAndWriteItsFields)
