@@ -9,6 +9,7 @@
 #include "career/Map.h"
 #include "career/MapNames.h"
 #include "career/Minimap.h"
+#include "menus/MusicPlayer.h"
 #include "menus/PauseMenu.h"
 #include "menus/ShowroomVehicle.h"
 #include "multiplayer/Gameplay_GPGS.h"
@@ -22,8 +23,11 @@
 #include "platform/scene/Scenes.h"
 #include "platform/sky/SkyController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Picture.h"
 #include "traffic/AI_Traffic.h"
+#include "truck/CBRadio.h"
 #include "truck/CameraController.h"
+#include "truck/InputController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -31,6 +35,8 @@ REGISTER_COMPONENT(MainGameplay,
                    // drive loop and HUD
 
                    // HUD controls
+                   FIELD(cb_radio), FIELD(musicplayer), FIELD(photomode), FIELD(screenshot_texture),
+                   FIELD(btn_take_screenshot),
 
                    // job board
 
@@ -154,7 +160,7 @@ void MainGameplay::Init2()
     if (timer_label) orange = timer_label->color;
     if (pause_theme_song) pause_theme_song->ignoreListenerPause = true;
     AutoGearSwitch(1);
-    // The HUD buttons' pressed state is cleared here once the HUD controls exist.
+    InputController::RestartPressed();
 
     initial_last_update = Clock::Time();
     fade_to_transparent = true;

@@ -15,6 +15,7 @@
 
 class AI_Traffic;
 class AudioSource;
+class CBRadio;
 class CameraController;
 class City;
 class GameplayData;
@@ -23,6 +24,7 @@ class Gameplay_GPGS;
 class Job;
 class Map;
 class Minimap;
+class MusicPlayer;
 class PauseMenu;
 class SceneObject;
 class ShowroomVehicle;
@@ -31,6 +33,7 @@ class Vehicle;
 class VehicleController;
 namespace ui {
 class Label;
+class Picture;
 }
 
 // The one controller of the scene "Gameplay". Here: bringing a drive up (the step-wise start-up,
@@ -149,6 +152,11 @@ public:
     // --- drive loop and HUD: scene links
 
     // --- HUD controls
+    Ref<CBRadio> cb_radio;
+    Ref<MusicPlayer> musicplayer;
+    bool photomode = false;              // photo mode is on
+    Ref<ui::Picture> screenshot_texture; // the photo panel's preview of the capture
+    Ref<SceneObject> btn_take_screenshot;
 
     // --- job board
 

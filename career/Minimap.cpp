@@ -18,3 +18,8 @@ void Minimap::SetTrailerPickupPos(float /*x*/, float /*y*/, float /*z*/)
 {
     // Will move the pick-up mark to the trailer.
 }
+
+void Minimap::ChangeZoom()
+{
+    // Will step the minimap camera to its next zoom level.
+}

@@ -16,4 +16,6 @@ public:
     void NewDestination(Vector3 minimapTarget, Vector3 unloadPoint, bool pauseMap);
     void DestroyLine();
     void SetTrailerPickupPos(float x, float y, float z);
+    // Steps the map to its next zoom level.
+    void ChangeZoom();
 };

@@ -2,8 +2,15 @@
 
 #include "career/MainGameplay.h"
 #include "career/UIJob.h"
+#include "menus/MusicPlayer.h"
 #include "menus/PauseMenu.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
+#include "truck/CBRadio.h"
+#include "truck/Vehicle.h"
+#include "truck/VehicleController.h"
 
 REGISTER_COMPONENT(InputController, FIELD(main), FIELD(pause_menu), FIELD(accelerate), FIELD(brake), FIELD(steer_left), FIELD(steer_right),
                    FIELD(start_engine), FIELD(camera), FIELD(pause), FIELD(gear_drive), FIELD(gear_reverse),
@@ -42,4 +49,101 @@ bool InputController::CheckSomethingPressed()
 {
     return menuPressed || gasPressed || brakePressed || leftPressed || rightPressed || sWheelPressed || gearPressed ||
            blinkerPressed;
+}
+
+const InputController::Role* InputController::CurrentRole() const
+{
+    for (const Role& role : Roles()) {
+        if (this->*role.flag) return &role;
+    }
+    return nullptr;
+}
+
+void InputController::OnPress(bool isDown)
+{
+    const Role* role = CurrentRole();
+    if (!role) return;
+    if (role->holdsPauseView && isDown) pause_center_view = true;
+    const bool acts = role->actsOn == ActsOn::PressAndRelease || (role->actsOn == ActsOn::Press) == isDown;
+    if (acts && role->perform) (this->*role->perform)(isDown);
+    if (role->holdsPauseView && !isDown) pause_center_view = false;
+}
+
+void InputController::OnFrame()
+{
+    if (steer_left || steer_right) SteerArrowsStep();
+    else SteerKeysStep();
+}
+
+void InputController::SteerArrowsStep()
+{
+    if (!goLeft && !goRight) return;
+    VehicleController* truck = Controller();
+    if (!truck) return;
+    if (goLeft) truck->steerButton = -1;
+    if (goRight) truck->steerButton = 1;
+}
+
+void InputController::SteerKeysStep()
+{
+    const bool a = Input::GetKey(Key::A), d = Input::GetKey(Key::D);
+    const bool released = Input::GetKeyUp(Key::A) || Input::GetKeyUp(Key::D);
+    if (!a && !d && !released) return;
+    // Outside a drive the buttons have no truck to steer.
+    VehicleController* truck = main && main->vController ? main->vController.Get() : nullptr;
+    if (!truck) return;
+    if (a) truck->steerButton = -1;
+    if (d) truck->steerButton = 1;
+    if (released) truck->steerButton = 0;
+}
+
+MainGameplay* InputController::Gameplay() const
+{
+    if (!main) MissingTarget("main");
+    return main.Get();
+}
+
+Vehicle* InputController::Truck() const
+{
+    MainGameplay* gameplay = Gameplay();
+    if (gameplay && !gameplay->vehicle) MissingTarget("the truck");
+    return gameplay ? gameplay->vehicle.Get() : nullptr;
+}
+
+VehicleController* InputController::Controller() const
+{
+    MainGameplay* gameplay = Gameplay();
+    if (gameplay && !gameplay->vController) MissingTarget("the truck's controller");
+    return gameplay ? gameplay->vController.Get() : nullptr;
+}
+
+PauseMenu* InputController::Menu() const
+{
+    if (!pause_menu) MissingTarget("pause_menu");
+    return pause_menu.Get();
+}
+
+CBRadio* InputController::Radio() const
+{
+    MainGameplay* gameplay = Gameplay();
+    if (gameplay && !gameplay->cb_radio) MissingTarget("the CB radio");
+    return gameplay ? gameplay->cb_radio.Get() : nullptr;
+}
+
+MusicPlayer* InputController::Music() const
+{
+    MainGameplay* gameplay = Gameplay();
+    if (gameplay && !gameplay->musicplayer) MissingTarget("the music player");
+    return gameplay ? gameplay->musicplayer.Get() : nullptr;
+}
+
+void InputController::MissingTarget(std::string_view what) const
+{
+    const Role* role = CurrentRole();
+    Log::Error("button '", Owner().name, "' (", role ? role->name : "no role", "): ", what, " is not set");
+}
+
+void InputController::Calling(const std::string& call)
+{
+    if (callObserver) callObserver(call);
 }

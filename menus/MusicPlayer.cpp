@@ -1,0 +1,6 @@
+#include "menus/MusicPlayer.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/ComponentType.h"
+
+REGISTER_COMPONENT(MusicPlayer, FIELD(audiosource_player), FIELD(current_song))

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/resources/Asset.h"
+
+#include <string>
+#include <string_view>
+
+// The outside addresses and service ids the menus and the HUD use: configuration, a settings
+// asset, so none of them is written into the code.
+class ServicesConfig : public Asset {
+public:
+    static constexpr std::string_view ResourcePath = "Settings/ServicesConfig";
+
+    std::string website;        // the game's site, ending in "/"
+    std::string social_page;    // the maker's social-network page
+    std::string video_channel;
+    std::string photo_page;
+    // One leaderboard per reported total.
+    std::string leaderboard_xp;
+    std::string leaderboard_money;
+    std::string leaderboard_hours;
+    std::string leaderboard_distance;
+    std::string leaderboard_jobs;
+
+    // The stored configuration; none (with an error in the log) when the asset is missing.
+    static const ServicesConfig* Get();
+};
