@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int HighestCargoId = 20;
-constexpr float NoStoredFuel = -1.0f;
 
 SceneObject* Spawn(const std::string& resourcePath, Vector3 position, Quaternion rotation)
 {
@@ -56,6 +55,8 @@ SceneObject* MainGameplay::PlaceTruck(int truckId, Vector3 position, Quaternion 
     if (!truck) return nullptr;
     truck->name = "Truck" + std::to_string(truckId);
     vehicle = truck->GetComponent<Vehicle>();
+    driven_truck_id = truckId;
+    counted_distance_km = 0; // a new truck object's odometer starts from its spawn
     return truck;
 }
 
@@ -99,11 +100,7 @@ void MainGameplay::RestoreSavedDrive(int truckId)
     PlaceTruck(truckId, Level::GetVehiclePos(), Quaternion::FromEuler(Level::GetVehicleRot()));
     MoveMinimapMarker();
     if (Level::GetTrailer() == 1) RestoreSavedJob();
-    if (vehicle) {
-        const float fuel = Level::GetFuel(truckId);
-        if (fuel != NoStoredFuel) vehicle->current_fuel_left = fuel; // else the model's tank stays
-        vehicle->damage = Level::GetVehicleDamage(truckId);
-    }
+    RestoreTruckState(truckId);
     fatigue_seconds = Level::GetFatigue();
 }
 
