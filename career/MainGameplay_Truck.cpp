@@ -30,6 +30,15 @@ SceneObject* Spawn(const std::string& resourcePath, Vector3 position, Quaternion
     return Instantiate(*original, position, rotation);
 }
 
+// A company of the maps' cities, or none.
+Company* FindCompany(const std::vector<Ref<City>>& cities, int cityId, int companyId)
+{
+    if (cityId < 0 || cityId >= static_cast<int>(cities.size()) || !cities[static_cast<size_t>(cityId)]) return nullptr;
+    const std::vector<Ref<Company>>& companies = cities[static_cast<size_t>(cityId)]->companies;
+    if (companyId < 0 || companyId >= static_cast<int>(companies.size())) return nullptr;
+    return companies[static_cast<size_t>(companyId)].Get();
+}
+
 } // namespace
 
 void MainGameplay::SpawnTruck(int truckId)
@@ -106,6 +115,17 @@ void MainGameplay::RestoreSavedDrive(int truckId)
 
 void MainGameplay::RestoreSavedJob()
 {
+    // The store is a file on the player's device: a job it names must exist before it is built.
+    const int cargo = Level::GetJobCargo();
+    if (cargo < 0 || cargo > HighestCargoId) {
+        Log::Warning("the saved job carries cargo ", cargo, ", which is no trailer; driving on without it");
+        return;
+    }
+    if (!FindCompany(cities, Level::GetJobDestCity(), Level::GetJobDestCompany())) {
+        Log::Warning("the saved job goes to company ", Level::GetJobDestCompany(), " of city ", Level::GetJobDestCity(),
+                     ", which is on no map; driving on without it");
+        return;
+    }
     SceneObject& object = SceneObject::Create("Job");
     Job& job = object.AddComponent<Job>();
     job.job_cargo = Level::GetJobCargo();

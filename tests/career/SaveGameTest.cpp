@@ -1,6 +1,7 @@
 #include "tests/career/SavedDriveFixture.h"
 
 #include "career/LevelKeys.h"
+#include "platform/engine/Log.h"
 #include "platform/sky/SkyController.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoredSettings.h"
@@ -146,6 +147,37 @@ TEST_F(SaveGameTest, ADriveComesBackAsItWasSaved)
         const Transform& trailer = main.spawned_trailer->transform();
         ExpectNear(trailer.Position(), main.vehicle->trailer_attach->transform().Position(), "trailer at the hitch");
         ExpectNear(trailer.EulerAngles(), {0, trailerPose.euler.y, 0}, "trailer rotation");
+    }
+}
+
+// The store is a file on the player's device and may hold anything.
+TEST_F(SaveGameTest, ASavedJobTheMapsDoNotKnowIsDroppedAndTheDriveGoesOn)
+{
+    struct Case {
+        int cargo, city, company;
+        const char* said;
+    };
+    const Case cases[] = {{21, 4, 0, "cargo 21"}, {-1, 4, 0, "cargo -1"}, {3, 26, 0, "city 26"}, {3, 4, 99, "company 99"},
+                          {3, -1, 0, "city -1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        FreshStore();
+        Level::SetVehicle(Truck);
+        Level::SetSavedOnce(1);
+        Level::SetVehiclePos(-6400, 0.3f, 6500);
+        Level::SetTrailer(1);
+        Level::SetJobCargo(c.cargo);
+        Level::SetJobDestCity(c.city);
+        Level::SetJobDestCompany(c.company);
+        Level::SetFuel(Truck, 200);
+        ScopedLogCapture log;
+        MainGameplay& main = Start();
+        ASSERT_TRUE(main.vehicle);
+        ExpectNear(main.tempVehicle->transform().Position(), {-6400, 0.3f, 6500}, "the saved truck");
+        EXPECT_EQ(main.vehicle->current_fuel_left, 200);
+        EXPECT_FALSE(main.current_job);
+        EXPECT_FALSE(main.spawned_trailer);
+        EXPECT_TRUE(log.Contains(c.said)) << log.Text();
     }
 }
 
