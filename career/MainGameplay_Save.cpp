@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr float NoStoredFuel = -1.0f; // the truck keeps the tank its model carries
+
 void StorePose(const Transform& pose, void (*setPosition)(float, float, float), void (*setRotation)(float, float, float))
 {
     const Vector3 position = pose.Position();
@@ -114,7 +116,7 @@ void MainGameplay::RestoreTruckState(int truckId)
 {
     if (!vehicle) return;
     const float fuel = Level::GetFuel(truckId);
-    if (fuel != -1.0f) vehicle->current_fuel_left = fuel; // else the model's tank stays
+    if (fuel != NoStoredFuel) vehicle->current_fuel_left = fuel;
     vehicle->damage = Level::GetVehicleDamage(truckId);
 }
 

@@ -1,7 +1,6 @@
 #include "tests/career/SavedDriveFixture.h"
 
 #include "platform/engine/Log.h"
-#include "platform/physics/RigidBody.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CameraController.h"
 #include "truck/VehicleController.h"

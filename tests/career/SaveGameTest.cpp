@@ -7,7 +7,6 @@
 #include "platform/store/StoredSettings.h"
 #include "tests/platform/store/KillingVfs.h"
 #include "tests/platform/store/TempFolder.h"
-#include "truck/VehicleController.h"
 
 #include <chrono>
 #include <climits>
