@@ -29,6 +29,7 @@ class PauseMenu;
 class SceneObject;
 class ShowroomVehicle;
 class SkyController;
+class Trailer;
 class Vehicle;
 class VehicleController;
 namespace ui {
@@ -163,6 +164,10 @@ public:
     // --- job life cycle
 
     // --- saving and truck change
+    int driven_truck_id = 0;         // the id the driven truck was spawned with
+    // What the stored statistics already hold of this drive, so a save adds only what came since.
+    float counted_distance_km = 0;   // of the driven truck's odometer
+    int counted_retries = 0;
 
     MainGameplay();
     ~MainGameplay() override;
@@ -226,6 +231,10 @@ public:
     void SetMaxFuel();
 
     // --- saving operations
+    // The job's trailer when it is coupled to the driven truck; none while it waits or is absent.
+    Trailer* CoupledTrailer() const;
+    // The stored fuel (unless never stored) and damage of a truck onto the driven one.
+    void RestoreTruckState(int truckId);
 
     // Pause and photo mode (MainGameplay_Pause.cpp).
     void Pause(bool on);

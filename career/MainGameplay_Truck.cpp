@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int HighestCargoId = 20;
-constexpr float NoStoredFuel = -1.0f;
 
 SceneObject* Spawn(const std::string& resourcePath, Vector3 position, Quaternion rotation)
 {
@@ -29,6 +28,15 @@ SceneObject* Spawn(const std::string& resourcePath, Vector3 position, Quaternion
         return nullptr;
     }
     return Instantiate(*original, position, rotation);
+}
+
+// A company of the maps' cities, or none.
+Company* FindCompany(const std::vector<Ref<City>>& cities, int cityId, int companyId)
+{
+    if (cityId < 0 || cityId >= static_cast<int>(cities.size()) || !cities[static_cast<size_t>(cityId)]) return nullptr;
+    const std::vector<Ref<Company>>& companies = cities[static_cast<size_t>(cityId)]->companies;
+    if (companyId < 0 || companyId >= static_cast<int>(companies.size())) return nullptr;
+    return companies[static_cast<size_t>(companyId)].Get();
 }
 
 } // namespace
@@ -56,6 +64,8 @@ SceneObject* MainGameplay::PlaceTruck(int truckId, Vector3 position, Quaternion 
     if (!truck) return nullptr;
     truck->name = "Truck" + std::to_string(truckId);
     vehicle = truck->GetComponent<Vehicle>();
+    driven_truck_id = truckId;
+    counted_distance_km = 0; // a new truck object's odometer starts from its spawn
     return truck;
 }
 
@@ -99,16 +109,23 @@ void MainGameplay::RestoreSavedDrive(int truckId)
     PlaceTruck(truckId, Level::GetVehiclePos(), Quaternion::FromEuler(Level::GetVehicleRot()));
     MoveMinimapMarker();
     if (Level::GetTrailer() == 1) RestoreSavedJob();
-    if (vehicle) {
-        const float fuel = Level::GetFuel(truckId);
-        if (fuel != NoStoredFuel) vehicle->current_fuel_left = fuel; // else the model's tank stays
-        vehicle->damage = Level::GetVehicleDamage(truckId);
-    }
+    RestoreTruckState(truckId);
     fatigue_seconds = Level::GetFatigue();
 }
 
 void MainGameplay::RestoreSavedJob()
 {
+    // The store is a file on the player's device: a job it names must exist before it is built.
+    const int cargo = Level::GetJobCargo();
+    if (cargo < 0 || cargo > HighestCargoId) {
+        Log::Warning("the saved job carries cargo ", cargo, ", which is no trailer; driving on without it");
+        return;
+    }
+    if (!FindCompany(cities, Level::GetJobDestCity(), Level::GetJobDestCompany())) {
+        Log::Warning("the saved job goes to company ", Level::GetJobDestCompany(), " of city ", Level::GetJobDestCity(),
+                     ", which is on no map; driving on without it");
+        return;
+    }
     SceneObject& object = SceneObject::Create("Job");
     Job& job = object.AddComponent<Job>();
     job.job_cargo = Level::GetJobCargo();

@@ -22,6 +22,7 @@ public:
     float current_fuel_left = 1400;     // litres; the template holds a full tank
     float fuel_percent = 1;             // level / capacity
     int damage = 0;                     // whole damage points, 0 when repaired
+    float distance_in_game_km = 0;      // odometer of this truck object, from its spawn on
     bool cruiseControl = false;
     Ref<AudioSource> start_engine;
     Ref<AudioSource> stop_engine;

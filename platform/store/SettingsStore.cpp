@@ -407,18 +407,20 @@ bool SettingsStore::HasKey(std::string_view key) const
 
 bool SettingsStore::BindKeyAndKind(std::string_view key, Kind kind)
 {
-    return Succeeded(BindText(upsertRow.get(), 1, key), "set", key)
-        && Succeeded(sqlite3_bind_int(upsertRow.get(), 2, static_cast<int>(kind)), "set", key);
+    return Changed(BindText(upsertRow.get(), 1, key), "set", key)
+        && Changed(sqlite3_bind_int(upsertRow.get(), 2, static_cast<int>(kind)), "set", key);
 }
 
 void SettingsStore::CommitUpsert(int valueBindResult, std::string_view key)
 {
-    if (Succeeded(valueBindResult, "set", key))
-        Succeeded(sqlite3_step(upsertRow.get()), "set", key);
+    if (Changed(valueBindResult, "set", key))
+        Changed(sqlite3_step(upsertRow.get()), "set", key);
 }
 
 void SettingsStore::SetInt(std::string_view key, int value)
 {
+    if (!MayChange("set", key))
+        return;
     StatementUse use(upsertRow.get());
     if (BindKeyAndKind(key, Kind::Int))
         CommitUpsert(sqlite3_bind_int(upsertRow.get(), 3, value), key);
@@ -426,6 +428,8 @@ void SettingsStore::SetInt(std::string_view key, int value)
 
 void SettingsStore::SetFloat(std::string_view key, float value)
 {
+    if (!MayChange("set", key))
+        return;
     StatementUse use(upsertRow.get());
     if (BindKeyAndKind(key, Kind::Float))
         CommitUpsert(sqlite3_bind_double(upsertRow.get(), 3, value), key);
@@ -433,6 +437,8 @@ void SettingsStore::SetFloat(std::string_view key, float value)
 
 void SettingsStore::SetString(std::string_view key, std::string_view value)
 {
+    if (!MayChange("set", key))
+        return;
     StatementUse use(upsertRow.get());
     if (BindKeyAndKind(key, Kind::Text))
         CommitUpsert(BindText(upsertRow.get(), 3, value), key);
@@ -440,15 +446,81 @@ void SettingsStore::SetString(std::string_view key, std::string_view value)
 
 void SettingsStore::DeleteKey(std::string_view key)
 {
+    if (!MayChange("delete", key))
+        return;
     StatementUse use(deleteRow.get());
-    if (Succeeded(BindText(deleteRow.get(), 1, key), "delete", key))
-        Succeeded(sqlite3_step(deleteRow.get()), "delete", key);
+    if (Changed(BindText(deleteRow.get(), 1, key), "delete", key))
+        Changed(sqlite3_step(deleteRow.get()), "delete", key);
 }
 
 void SettingsStore::DeleteAll()
 {
+    if (!MayChange("delete all settings", std::nullopt))
+        return;
     StatementUse use(deleteAllRows.get());
-    Succeeded(sqlite3_step(deleteAllRows.get()), "delete all settings", std::nullopt);
+    Changed(sqlite3_step(deleteAllRows.get()), "delete all settings", std::nullopt);
+}
+
+bool SettingsStore::ExecuteReported(const char* sql, std::string_view action)
+{
+    return Succeeded(sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr), action, std::nullopt);
+}
+
+bool SettingsStore::Changed(int resultCode, std::string_view action, std::optional<std::string_view> key)
+{
+    const bool succeeded = Succeeded(resultCode, action, key);
+    if (!succeeded && groupDepth > 0)
+        groupSpoilt = true;
+    return succeeded;
+}
+
+bool SettingsStore::MayChange(std::string_view action, std::optional<std::string_view> key)
+{
+    if (groupDepth == 0)
+        return true;
+    // SQLite itself ends a transaction on some failures (a full disk, an I/O error); a change
+    // made after that would be committed alone.
+    if (!groupSpoilt && sqlite3_get_autocommit(connection.get()) == 0)
+        return true;
+    if (!groupRefusalReported) {
+        std::string message = "cannot ";
+        message.append(action);
+        if (key)
+            message.append(" '").append(*key).append("'");
+        report(message + ": the group of changes it belongs to has failed, and none of it is stored");
+        groupRefusalReported = true;
+    }
+    groupSpoilt = true;
+    return false;
+}
+
+void SettingsStore::BeginGroup()
+{
+    if (groupDepth++ > 0)
+        return;
+    groupRefusalReported = false;
+    // IMMEDIATE takes the write lock now, so a group never fails halfway for want of it.
+    groupSpoilt = !ExecuteReported("BEGIN IMMEDIATE", "begin a group of changes");
+}
+
+bool SettingsStore::EndGroup(bool commit)
+{
+    if (groupDepth == 0)
+        return false;
+    if (!commit)
+        groupSpoilt = true;
+    if (--groupDepth > 0)
+        return !groupSpoilt;
+    bool committed = false;
+    if (!groupSpoilt && sqlite3_get_autocommit(connection.get()) == 0)
+        committed = ExecuteReported("COMMIT", "commit a group of changes");
+    // A COMMIT that failed (busy, disk full) may leave the transaction open: close it.
+    if (!committed && sqlite3_get_autocommit(connection.get()) == 0)
+        ExecuteReported("ROLLBACK", "roll back a group of changes");
+    if (commit && !committed && !groupRefusalReported)
+        report("a group of changes was rolled back: none of it is stored, the earlier values stand");
+    groupSpoilt = false;
+    return committed;
 }
 
 void SettingsStore::Save()

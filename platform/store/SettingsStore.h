@@ -15,7 +15,8 @@ using StoreReport = std::function<void(std::string_view message)>;
 
 // The stored settings: a flat map from key to one int, float or text value,
 // kept in SQLite with one row per key. Every set, delete and DeleteAll is its
-// own committed transaction, so a value is on disk once the call returns.
+// own committed transaction, so a value is on disk once the call returns;
+// inside a SettingsTransaction the changes go to disk together when it commits.
 //
 // Type rules the game relies on: a key holds exactly one type. Reading it as
 // another type (int as float, float as int, either as text, text as a number)
@@ -25,6 +26,8 @@ using StoreReport = std::function<void(std::string_view message)>;
 // Failures are quiet for the caller: a read that fails yields the default, a
 // write that fails leaves the old value, and both are reported.
 class SettingsStore {
+    friend class SettingsTransaction;
+
     struct PassKey {
         explicit PassKey() = default;
     };
@@ -74,8 +77,20 @@ private:
     // Reports a failed SQLite call; the message is only built when there is one.
     bool Succeeded(int resultCode, std::string_view action, std::optional<std::string_view> key) const;
 
+    // Grouped writes (SettingsTransaction): only the outermost group talks to SQLite.
+    void BeginGroup();
+    bool EndGroup(bool commit);
+    // False (reported) when a change cannot join the open group, so that none of it lands alone.
+    bool MayChange(std::string_view action, std::optional<std::string_view> key);
+    // A change that failed inside a group spoils the whole group.
+    bool Changed(int resultCode, std::string_view action, std::optional<std::string_view> key);
+    bool ExecuteReported(const char* sql, std::string_view action);
+
     SqliteConnection connection;
     StoreReport report;
+    int groupDepth = 0;
+    bool groupSpoilt = false; // the open group will be rolled back
+    bool groupRefusalReported = false;
     SqliteStatement selectRow;
     SqliteStatement upsertRow;
     SqliteStatement deleteRow;
