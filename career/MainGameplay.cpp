@@ -5,10 +5,12 @@
 #include "career/GameplayData.h"
 #include "career/GameplayDataManager.h"
 #include "career/Job.h"
+#include "career/JobsData.h"
 #include "career/Level.h"
 #include "career/Map.h"
 #include "career/MapNames.h"
 #include "career/Minimap.h"
+#include "career/UIJob.h"
 #include "menus/PauseMenu.h"
 #include "menus/ShowroomVehicle.h"
 #include "multiplayer/Gameplay_GPGS.h"
@@ -22,6 +24,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/sky/SkyController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CameraController.h"
 #include "truck/Vehicle.h"
@@ -33,6 +36,10 @@ REGISTER_COMPONENT(MainGameplay,
                    // HUD controls
 
                    // job board
+                   FIELD(ui_jobs), FIELD(easyJobs), FIELD(mediumJobs), FIELD(hardJobs), FIELD(timedJobs),
+                   FIELD(explosiveJobs), FIELD(specialJobs), FIELD(current_company_id), FIELD(specialJob1Background),
+                   FIELD(specialJob2Background), FIELD(specialJob3Background), FIELD(specialJob1Take),
+                   FIELD(specialJob2Take), FIELD(specialJob3Take), FIELD(jobs), FIELD(ui_job), FIELD(container_jobs),
 
                    // job life cycle
 
