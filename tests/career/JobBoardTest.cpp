@@ -83,7 +83,7 @@ std::set<int> Union(std::initializer_list<std::set<int>> parts)
 TEST_F(JobBoardTest, TheLevelDecidesExactlyWhichRowsAreShownAndWhatEachOffers)
 {
     MainGameplay& main = StartAtWarehouse();
-    ASSERT_EQ(main.ui_jobs.size(), 21u);
+    ASSERT_EQ(main.ui_jobs.size(), static_cast<size_t>(MainGameplay::JobBoardRows));
     const Company& company = TheCompany();
     ASSERT_EQ(company.hard_jobs.size(), 4u);
     for (const Ref<Job>& job : company.hard_jobs) ASSERT_TRUE(job) << "the first city has four far places";
