@@ -5,10 +5,12 @@
 #include "career/GameplayData.h"
 #include "career/GameplayDataManager.h"
 #include "career/Job.h"
+#include "career/JobsData.h"
 #include "career/Level.h"
 #include "career/Map.h"
 #include "career/MapNames.h"
 #include "career/Minimap.h"
+#include "career/UIJob.h"
 #include "menus/MusicPlayer.h"
 #include "menus/PauseMenu.h"
 #include "menus/ShowroomVehicle.h"
@@ -24,6 +26,7 @@
 #include "platform/sky/SkyController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Sprite.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CBRadio.h"
 #include "truck/CameraController.h"
@@ -39,6 +42,10 @@ REGISTER_COMPONENT(MainGameplay,
                    FIELD(btn_take_screenshot),
 
                    // job board
+                   FIELD(ui_jobs), FIELD(easyJobs), FIELD(mediumJobs), FIELD(hardJobs), FIELD(timedJobs),
+                   FIELD(explosiveJobs), FIELD(specialJobs), FIELD(current_company_id), FIELD(specialJob1Background),
+                   FIELD(specialJob2Background), FIELD(specialJob3Background), FIELD(specialJob1Take),
+                   FIELD(specialJob2Take), FIELD(specialJob3Take), FIELD(jobs), FIELD(ui_job), FIELD(container_jobs),
 
                    // job life cycle
 

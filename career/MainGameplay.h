@@ -7,6 +7,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class GameplayData;
 class FlyPanel;
 class Gameplay_GPGS;
 class Job;
+class JobsData;
 class Map;
 class Minimap;
 class MusicPlayer;
@@ -30,11 +32,13 @@ class SceneObject;
 class ShowroomVehicle;
 class SkyController;
 class Trailer;
+class UIJob;
 class Vehicle;
 class VehicleController;
 namespace ui {
 class Label;
 class Picture;
+class Sprite;
 }
 
 // The one controller of the scene "Gameplay". Here: bringing a drive up (the step-wise start-up,
@@ -160,6 +164,21 @@ public:
     Ref<SceneObject> btn_take_screenshot;
 
     // --- job board
+    // The board's 21 rows by row index; the slot arrays below name the rows of each kind of job.
+    static constexpr int JobBoardRows = 21;
+    std::vector<Ref<UIJob>> ui_jobs;
+    std::array<int, 2> easyJobs{0, 4};     // rows from the first up to the second, excluded
+    std::array<int, 2> mediumJobs{7, 11};
+    std::array<int, 2> hardJobs{14, 18};
+    std::array<int, 3> timedJobs{4, 11, 18}; // row of slot 0, 1, 2
+    std::array<int, 3> explosiveJobs{5, 12, 19};
+    std::array<int, 3> specialJobs{6, 13, 20};
+    int current_company_id = 0;            // the company of the warehouse the truck stands at
+    Ref<ui::Sprite> specialJob1Background, specialJob2Background, specialJob3Background;
+    Ref<SceneObject> specialJob1Take, specialJob2Take, specialJob3Take;
+    Ref<JobsData> jobs;                    // row descriptions for PopulateJobsUI
+    Ref<SceneObject> ui_job;               // the row template and the rows' container, for PopulateJobsUI
+    Ref<SceneObject> container_jobs;
 
     // --- job life cycle
 
@@ -210,6 +229,16 @@ public:
     void PointWarehouse(int stage, int companyId);
 
     // --- job board operations
+    // The prompt of the warehouse point nearest to the truck.
+    void Warehouse();
+    // The driven truck (the stored truck id) has several axles: special jobs need one.
+    bool isMultipleAxes() const;
+    // Of the active objects tagged `tag`, the nearest to `position` (the first found on a tie); none
+    // when nothing bears the tag.
+    SceneObject* ClosestGO(Vector3 position, const std::string& tag) const;
+    // Builds the board's rows from the row template, one per row description. The scene holds
+    // the rows already, so the game does not call it.
+    void PopulateJobsUI();
 
     // Job life cycle (MainGameplay_JobLife.cpp).
     void TakeJob(Job& job);
