@@ -238,6 +238,9 @@ public:
     // The indicator state an indicator request leads to (-1 left, 0 off, 1 right), or none when
     // the request changes nothing.
     static std::optional<int> IndicatorAfter(int dir, bool leftOn, bool rightOn);
+    // The "GearForward" (1) and "GearReverse" (-1) buttons: a gear up or down with the manual
+    // gearbox, the drive/reverse switch with the automatic one.
+    void ShiftByButton(int direction);
 
     // Job board (MainGameplay_JobBoard.cpp): stage 0 is the prompt at a company's warehouse,
     // stage 1 the board itself.

@@ -35,6 +35,19 @@ void PedalKey(Key key, float& pedal)
 
 } // namespace
 
+// The stored gearbox choice, not `manual_transmission`: the late step clears that one as soon as
+// it has put the drivetrain in manual, and the buttons would drop to the drive/reverse switch.
+void MainGameplay::ShiftByButton(int direction)
+{
+    if (Level::GetGear() == 0) {
+        AutoGearSwitch(direction);
+        return;
+    }
+    if (!vController) return;
+    if (direction > 0) vController->ManualUp();
+    else vController->ManualDown();
+}
+
 void MainGameplay::OnFrame()
 {
     // A pad counts while the platform reports one, so plugging one in or out mid-drive counts too.
@@ -65,17 +78,8 @@ void MainGameplay::OnFrame()
     if (Input::GetButtonUp("Camera") && main_camera) main_camera->NextCamera();
     if (const int blink = LatchedPush(Input::GetAxis("Blinker"), pressed_blink)) TurnSignals(blink);
 
-    // The stored gearbox choice, not `manual_transmission`: the late step clears that one as soon
-    // as it has put the drivetrain in manual.
-    const bool manualGearbox = Level::GetGear() != 0;
-    if (Input::GetButtonUp("GearForward")) {
-        if (manualGearbox && truck) truck->ManualUp();
-        else if (!manualGearbox) AutoGearSwitch(1);
-    }
-    if (Input::GetButtonUp("GearReverse")) {
-        if (manualGearbox && truck) truck->ManualDown();
-        else if (!manualGearbox) AutoGearSwitch(-1);
-    }
+    if (Input::GetButtonUp("GearForward")) ShiftByButton(1);
+    if (Input::GetButtonUp("GearReverse")) ShiftByButton(-1);
 
     if (Input::GetButtonUp("Pause")) {
         paused = !paused;

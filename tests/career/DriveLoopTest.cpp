@@ -5,7 +5,11 @@
 #include "career/GameplayData.h"
 #include "career/HudFormat.h"
 #include "career/Job.h"
+#include "career/Minimap.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/Texture.h"
 #include "platform/sky/SkyController.h"
 #include "platform/ui/Label.h"
@@ -652,6 +656,17 @@ TEST_F(DriveLoopTest, TheGearButtonsFollowTheStoredGearboxThroughout)
             EXPECT_TRUE(main.gear_reverse);
             EXPECT_TRUE(main.gear_reverse_on->ActiveSelf());
         }
+        RunFor(1); // the gear change is done
+        const int now = controls.FindDrivetrain()->Gear();
+        In(0).Press("left shift");
+        In(0.1).Release("left shift");
+        RunFor(0.15f);
+        if (gearbox == 1) {
+            EXPECT_EQ(controls.gear_to_change, now + 1) << "one gear up";
+        } else {
+            EXPECT_FALSE(main.gear_reverse);
+            EXPECT_EQ(controls.gear_to_change, VehicleController::FirstGear);
+        }
     }
 }
 
@@ -669,6 +684,127 @@ TEST_F(DriveLoopTest, TheJobsAreRegeneratedByTheNKeyOnlyInTestMode)
         RunFrame();
         EXPECT_EQ(main.points_warehouse.front() != marker, testKeys);
         EXPECT_EQ(main.points_warehouse.size(), main.cities[0]->companies.size());
+    }
+}
+
+TEST_F(DriveLoopTest, TheNeedlesSweepOnIgnitionThenFollowRpmAndFuel)
+{
+    MainGameplay& main = StartDrive();
+    auto angle = [](const Ref<SceneObject>& needle) {
+        return Math::DeltaAngle(0, needle->transform().LocalEulerAngles().z);
+    };
+    RunFor(0.55f);
+    ASSERT_TRUE(main.engine_on && main.ignited_engine);
+    RunFor(0.9f);
+    EXPECT_LT(angle(main.rpm_needle), -25) << "swept toward -33 while the engine catches";
+    RunFor(0.2f);
+    ASSERT_FALSE(main.ignited_engine);
+    const float rpm = main.vController->FindDrivetrain()->Rpm();
+    ASSERT_GT(rpm, 0);
+    EXPECT_NEAR(angle(main.rpm_needle), -rpm * 147 / 2500, 0.01f);
+
+    main.vehicle->fuel_percent = 0.5f;
+    RunFor(6);
+    EXPECT_NEAR(angle(main.fuel_needle), -56.5f, 1);
+    main.StartStopEngine(false);
+    RunFor(8);
+    EXPECT_NEAR(angle(main.fuel_needle), 0, 1) << "rests at empty with the engine off";
+    EXPECT_NEAR(angle(main.rpm_needle), 0, 3);
+}
+
+TEST_F(DriveLoopTest, TheRainFollowsTheTruckAndDiesAwayWhenItStops)
+{
+    MainGameplay& main = StartDrive();
+    ASSERT_FALSE(main.fx_rain->ActiveSelf());
+    main.isRaining = true;
+    RunFrame();
+    EXPECT_TRUE(main.fx_rain->ActiveSelf());
+    EXPECT_GT(main.rain_system->emissionRate, 0);
+    const Vector3 truck = main.tempVehicle->transform().Position();
+    const Vector3 rain = main.fx_rain->transform().Position();
+    EXPECT_NEAR(rain.x, truck.x, 0.5f);
+    EXPECT_NEAR(rain.y, truck.y + 10, 0.5f);
+    RunFor(20);
+    const float rate = main.rain_system->emissionRate;
+    EXPECT_GT(rate, 40);
+    EXPECT_LT(rate, 250);
+    EXPECT_GT(main.rain_sound->volume, 0.1f);
+    EXPECT_TRUE(main.rain_sound->Enabled());
+
+    main.isRaining = false;
+    RunFor(20);
+    EXPECT_LT(main.rain_system->emissionRate, rate);
+    EXPECT_TRUE(main.fx_rain->ActiveSelf()) << "until the last drop";
+    main.rain_system->emissionRate = 0;
+    RunFrame();
+    EXPECT_FALSE(main.fx_rain->ActiveSelf());
+}
+
+TEST_F(DriveLoopTest, TheMarkersTheSkyAndTheSunFollowTheTruckAndTheHour)
+{
+    MainGameplay& main = StartDrive();
+    RunFrame();
+    const Transform& truck = main.tempVehicle->transform();
+    const Vector3 marker = main.minimap->gps_truck->transform().Position();
+    EXPECT_NEAR(marker.x, truck.Position().x, 0.01f);
+    EXPECT_NEAR(marker.z, truck.Position().z, 0.01f);
+    EXPECT_NEAR(marker.y, 500, 0.01f) << "keeps its own height";
+    EXPECT_NEAR(Math::DeltaAngle(main.minimap->gps_truck->transform().EulerAngles().y, truck.EulerAngles().y), 0, 0.1f);
+    EXPECT_NEAR(Vector3::Distance(main.sky_script->transform().Position(), truck.Position()), 0, 0.01f);
+
+    SceneObject& pauseMap = SceneObject::Create("pause_map_truck");
+    main.pause_map_truck = &pauseMap;
+    RunFrame();
+    EXPECT_EQ(pauseMap.transform().LocalPosition(), Vector3::zero) << "only while paused";
+    MainGameplay::paused = true;
+    RunFrame();
+    const Vector3 onMap = pauseMap.transform().LocalPosition();
+    EXPECT_NEAR(onMap.x, truck.Position().z * 0.012f, 0.01f);
+    EXPECT_NEAR(onMap.y, truck.Position().x * -0.012f, 0.01f);
+    MainGameplay::paused = false;
+
+    const std::pair<float, bool> hours[] = {{10.99f, false}, {11, true}, {14, true}, {14.01f, false}};
+    for (auto [hour, flare] : hours) {
+        main.sky_script->hour = hour;
+        RunFrame();
+        EXPECT_EQ(main.sun_light->GetComponentInChildren<LensFlare>(true)->Enabled(), flare) << hour;
+    }
+}
+
+TEST_F(DriveLoopTest, EscapeFlipsThePauseAndConvoyPlayHasNoCancelButton)
+{
+    MainGameplay& main = StartDrive();
+    main.Panel_PhotoMode->Show(false);
+    In(0).Press("escape");
+    RunFrame();
+    EXPECT_TRUE(MainGameplay::paused);
+    EXPECT_FALSE(main.Panel_PhotoMode->active);
+    In(0).Release("escape");
+    RunFrame();
+    In(0).Press("escape");
+    RunFrame();
+    EXPECT_FALSE(MainGameplay::paused);
+
+    main.btn_cancel_job->SetActive(true);
+    Level::multiplayer = 2;
+    RunFrame();
+    EXPECT_FALSE(main.btn_cancel_job->ActiveSelf());
+}
+
+TEST_F(DriveLoopTest, TheWeatherTestKeysWorkOnlyInTestMode)
+{
+    for (bool testKeys : {false, true}) {
+        SCOPED_TRACE(testKeys ? "test keys" : "no test keys");
+        FreshStore();
+        MainGameplay& main = StartDrive();
+        main.gameplayData->testModeKeys = testKeys;
+        main.weather = 1;
+        In(0).Press("9");
+        RunFrame();
+        EXPECT_EQ(main.weather, testKeys ? 2 : 1);
+        In(0).Press("0");
+        RunFrame();
+        EXPECT_EQ(main.weather, testKeys ? 0 : 1);
     }
 }
 
