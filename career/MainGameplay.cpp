@@ -25,8 +25,11 @@
 #include "platform/scene/Scenes.h"
 #include "platform/sky/SkyController.h"
 #include "platform/ui/Label.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/Sprite.h"
+#include "truck/TouchSteeringWheel.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CBRadio.h"
 #include "truck/CameraController.h"
@@ -36,6 +39,14 @@
 
 REGISTER_COMPONENT(MainGameplay,
                    // drive loop and HUD
+                   FIELD(val_money), FIELD(val_hour), FIELD(val_speed), FIELD(val_gear), FIELD(rpm_needle),
+                   FIELD(fuel_needle), FIELD(sprite_fatigue), FIELD(sprite_damage_truck), FIELD(sprite_damage_trailer),
+                   FIELD(yawning), FIELD(yawn_sound), FIELD(btn_start_stop), FIELD(headlights_off),
+                   FIELD(headlights_low), FIELD(headlights_high), FIELD(gear_drive_on), FIELD(gear_drive_off),
+                   FIELD(gear_reverse_on), FIELD(gear_reverse_off), FIELD(automatic_gearbox), FIELD(manual_gearbox),
+                   FIELD(btn_steer_left), FIELD(btn_steer_right), FIELD(steering_wheel), FIELD(timerBar),
+                   FIELD(damageBar), FIELD(loading_label), FIELD(sleeping_label), FIELD(spinningwheel),
+                   FIELD(pause_map_truck), FIELD(sun_light), FIELD(fx_rain), FIELD(rain_system), FIELD(rain_sound),
 
                    // HUD controls
                    FIELD(cb_radio), FIELD(musicplayer), FIELD(photomode), FIELD(screenshot_texture),
@@ -142,6 +153,7 @@ void MainGameplay::Init2()
     if (Input::JoystickNames().empty()) {
         controller_connected = false;
     } else {
+        controller_connected = true;
         HideMainPanels(true);
         if (Panel_ControllerMapping) Panel_ControllerMapping->Show(false);
         // The pad focus on the mapping panel's first button comes with the pad support.

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,10 +28,12 @@ class JobsData;
 class Map;
 class Minimap;
 class MusicPlayer;
+class ParticleEmitter;
 class PauseMenu;
 class SceneObject;
 class ShowroomVehicle;
 class SkyController;
+class TouchSteeringWheel;
 class Trailer;
 class UIJob;
 class Vehicle;
@@ -38,7 +41,9 @@ class VehicleController;
 namespace ui {
 class Label;
 class Picture;
+class ProgressBar;
 class Sprite;
+class Widget;
 }
 
 // The one controller of the scene "Gameplay". Here: bringing a drive up (the step-wise start-up,
@@ -155,6 +160,34 @@ public:
     double total_played_seconds = 0;
 
     // --- drive loop and HUD: scene links
+    // The dashboard, its needles (turned about z) and the coloured state icons.
+    Ref<ui::Label> val_money, val_hour, val_speed, val_gear;
+    Ref<SceneObject> rpm_needle, fuel_needle;
+    Ref<ui::Widget> sprite_fatigue, sprite_damage_truck, sprite_damage_trailer;
+    Ref<ui::Widget> yawning;                // the yawn indicator, faded in and out
+    Ref<AudioSource> yawn_sound;
+    // The driving controls of the side panels.
+    Ref<SceneObject> btn_start_stop;
+    Ref<SceneObject> headlights_off, headlights_low, headlights_high;
+    Ref<SceneObject> gear_drive_on, gear_drive_off, gear_reverse_on, gear_reverse_off;
+    Ref<SceneObject> automatic_gearbox, manual_gearbox;
+    Ref<SceneObject> btn_steer_left, btn_steer_right;
+    Ref<TouchSteeringWheel> steering_wheel;
+    // The job timer's bar (the panel `timer` and its text `timer_label` are the start-up's) and the
+    // explosive cargo's health bar inside `damage_panel`.
+    Ref<ui::ProgressBar> timerBar, damageBar;
+    // Loading and sleeping covers, the spinning loading wheel.
+    Ref<ui::Widget> loading_label;
+    Ref<SceneObject> sleeping_label;
+    Ref<SceneObject> spinningwheel;
+    Ref<SceneObject> pause_map_truck;       // the truck on the pause menu's map
+    Ref<SceneObject> sun_light;             // holds the sun's lens flare
+    // The rain that follows the truck.
+    Ref<SceneObject> fx_rain;
+    Ref<ParticleEmitter> rain_system;
+    Ref<AudioSource> rain_sound;
+    // The late step has begun: it starts with the frame after the one the start-up ended in.
+    bool hud_running = false;
 
     // --- HUD controls
     Ref<CBRadio> cb_radio;
@@ -223,6 +256,23 @@ public:
     static Color HexToColor(const std::string& hex);
 
     // --- drive loop operations
+    // Controls, every frame from the scene's first (MainGameplay_Controls.cpp).
+    void OnFrame() override;
+    // HUD and timers after every frame's other work, once the drive runs (MainGameplay_Hud.cpp).
+    void OnLateFrame() override;
+
+    // Step-wise tasks; the caller starts them (StartTask) and activates what it fades in.
+    Task FadeIn(Ref<ui::Widget> widget, float durationInSeconds);
+    Task FadeOuter(Ref<ui::Widget> widget, float durationInSeconds);
+    Task VolumeFader(bool on, float durationInSeconds);
+    Task SpinnWheel();
+
+    // The indicator state an indicator request leads to (-1 left, 0 off, 1 right), or none when
+    // the request changes nothing.
+    static std::optional<int> IndicatorAfter(int dir, bool leftOn, bool rightOn);
+    // The "GearForward" (1) and "GearReverse" (-1) buttons: a gear up or down with the manual
+    // gearbox, the drive/reverse switch with the automatic one.
+    void ShiftByButton(int direction);
 
     // Job board (MainGameplay_JobBoard.cpp): stage 0 is the prompt at a company's warehouse,
     // stage 1 the board itself.

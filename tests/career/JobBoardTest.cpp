@@ -263,6 +263,9 @@ TEST_F(JobBoardTest, ThePromptWaitsForTheBoardWhichHoldsTheTruckWhileItIsOpen)
     VehicleController& controller = *main.vController;
     Drivetrain* drivetrain = controller.FindDrivetrain();
     ASSERT_NE(drivetrain, nullptr);
+    // The drive is fully up: its engine has started by itself.
+    while (!main.doneOnce && frames_ < 2 * FrameBudget) RunFrame();
+    ASSERT_TRUE(main.engine_on);
 
     main.PointWarehouse(0, 1);
     EXPECT_EQ(main.current_point_id, 4);
@@ -273,7 +276,6 @@ TEST_F(JobBoardTest, ThePromptWaitsForTheBoardWhichHoldsTheTruckWhileItIsOpen)
 
     // The engine runs and the player is on the throttle when he opens the board: left alone, the
     // truck would roll.
-    main.engine_on = true;
     controller.gas = 1, controller.brakeValue = 0, controller.handbrakeValue = 0;
     drivetrain->startEngine = true;
     main.PointWarehouse(1, -1);
