@@ -40,7 +40,8 @@ std::string Text(const Ref<ui::Label>& label) { return label ? label->text : "<n
 
 bool Shown(const Ref<FlyPanel>& panel) { return panel && panel->active && panel->main_obj->ActiveSelf(); }
 
-bool Gone(SceneObject* object) { return !object || object->IsDestroyPending(); }
+// Destroyed, or on its way out at the end of the frame.
+bool Gone(const Ref<SceneObject>& object) { return !object || object->IsDestroyPending(); }
 
 // A seed under which the engine's next draw over [4, 7) is the wanted one.
 uint32_t SeedDrawing(int wanted)
@@ -73,7 +74,7 @@ protected:
     void Couple()
     {
         MainGameplay& game = *main_;
-        ASSERT_TRUE(game.spawned_trailer);
+        ASSERT_TRUE(game.current_job && game.spawned_trailer);
         Trailer* trailer = game.spawned_trailer->GetComponent<Trailer>();
         if (!trailer) trailer = &game.spawned_trailer->AddComponent<Trailer>();
         trailer->vehicle = game.vehicle;
@@ -126,16 +127,16 @@ TEST_F(JobLifeTest, TakeCoupleDeliverPaysTheRewardAndTheExperienceAndClosesTheJo
     game.TakeJob(job);
     EXPECT_EQ(game.current_job.Get(), &job);
     ASSERT_TRUE(game.spawned_trailer);
-    SceneObject* trailer = game.spawned_trailer.Get();
+    const Ref<SceneObject> trailer = game.spawned_trailer;
     EXPECT_EQ(trailer->name, "trailer3");
     const Transform& spawn = Offering()->trailer_spawn->transform();
     ExpectNear(trailer->transform().Position(), spawn.Position() + Vector3{0, 0.5f, 0}, "trailer above its spawn");
     EXPECT_NEAR(trailer->transform().EulerAngles().y, spawn.EulerAngles().y, Close);
     EXPECT_TRUE(trailer->GetComponent<RigidBody>()->isKinematic) << "waits frozen for the truck";
     ASSERT_TRUE(game.current_point_load);
-    SceneObject* pickup = game.current_point_load.Get();
+    const Ref<SceneObject> pickup = game.current_point_load;
     ExpectNear(pickup->transform().Position(), trailer->transform().Position(), "pick-up marker at the trailer");
-    EXPECT_EQ(game.vehicle->trailer.Get(), trailer);
+    EXPECT_EQ(game.vehicle->trailer.Get(), trailer.Get());
     EXPECT_TRUE(game.vehicle->flag_no_damage);
     EXPECT_TRUE(game.btn_cancel_job->ActiveSelf());
     EXPECT_EQ(game.vController->brakeValue, 0);
@@ -146,7 +147,7 @@ TEST_F(JobLifeTest, TakeCoupleDeliverPaysTheRewardAndTheExperienceAndClosesTheJo
     ExpectDashboard(MapNames::GetShortMapName("0"), Company::GetCargoName(3), "4500 €");
     EXPECT_TRUE(Gone(pickup));
     ASSERT_TRUE(game.current_point_unload);
-    SceneObject* unload = game.current_point_unload.Get();
+    const Ref<SceneObject> unload = game.current_point_unload;
     EXPECT_EQ(unload->tag, "point_unload");
     ASSERT_NE(unload->GetComponent<Collider>(), nullptr);
     EXPECT_TRUE(unload->GetComponent<Collider>()->isTrigger);
@@ -182,7 +183,7 @@ TEST_F(JobLifeTest, TakeCoupleDeliverPaysTheRewardAndTheExperienceAndClosesTheJo
     engine().RunFor(3.8f);
     EXPECT_FALSE(Gone(trailer)) << "gone before its 4 s";
     engine().RunFor(0.4f);
-    EXPECT_FALSE(game.spawned_trailer) << "still there after 4 s";
+    EXPECT_FALSE(trailer) << "still there after 4 s";
 }
 
 TEST_F(JobLifeTest, ExperienceComesFromTheDistanceTheCleanDriveAndTheParking)
@@ -218,7 +219,7 @@ TEST_F(JobLifeTest, ExperienceComesFromTheDistanceTheCleanDriveAndTheParking)
         EXPECT_EQ(Text(game.jobdone_totalxp), ui::NumberFormat::Grouped(total) + " XP");
         EXPECT_EQ(Text(game.jobdone_reward), c.rewardText);
         if (c.autoPark) {
-            EXPECT_TRUE(Gone(game.spawned_trailer.Get())) << "an auto-parked trailer goes at once";
+            EXPECT_TRUE(Gone(game.spawned_trailer)) << "an auto-parked trailer goes at once";
         }
         EXPECT_FALSE(Shown(game.Panel_AutoPark));
     }
@@ -260,7 +261,7 @@ TEST_F(JobLifeTest, ACancelTakesTheFineWhateverTheMoneyAndEndsTheJob)
     game.TakeJob(MakeJob(15, Job::JobType::Timed, 200, 8000));
     Couple();
     ASSERT_TRUE(game.isTimerRunning);
-    SceneObject* unload = game.current_point_unload.Get();
+    const Ref<SceneObject> unload = game.current_point_unload;
 
     game.CancelJob(true);
     EXPECT_EQ(Level::GetMoney(), -2000);
@@ -285,7 +286,7 @@ TEST_F(JobLifeTest, ATimedJobThatRunsOutCanBeRetriedFromTheOfferingCompanyAndDel
     Level::SetMoney(500);
     Job& job = MakeJob(16, Job::JobType::Timed, 200, 6000);
     game.TakeJob(job);
-    SceneObject* firstTrailer = game.spawned_trailer.Get();
+    const Ref<SceneObject> firstTrailer = game.spawned_trailer;
     Couple();
     EXPECT_TRUE(game.isTimerRunning);
     EXPECT_EQ(game.timeLeft, 300); // 1.5 s per game km
@@ -311,7 +312,7 @@ TEST_F(JobLifeTest, ATimedJobThatRunsOutCanBeRetriedFromTheOfferingCompanyAndDel
     EXPECT_EQ(game.current_job.Get(), &job);
     EXPECT_TRUE(game.vehicle->flag_no_damage) << "set anew for the retry";
     ASSERT_TRUE(game.spawned_trailer);
-    EXPECT_NE(game.spawned_trailer.Get(), firstTrailer);
+    EXPECT_NE(game.spawned_trailer.Get(), firstTrailer.Get());
     EXPECT_TRUE(Gone(firstTrailer));
     ExpectNear(game.spawned_trailer->transform().Position(),
                Offering()->trailer_spawn->transform().Position() + Vector3{0, 0.5f, 0}, "back at the offering company");
