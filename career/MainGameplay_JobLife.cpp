@@ -368,6 +368,12 @@ void MainGameplay::CancelJob(bool remove_money)
 
 void MainGameplay::RetryJob()
 {
+    if (current_job) {
+        // Another job was taken since the failure: the offer has lapsed, and the running job stays.
+        HidePanel(Panel_TimedJobFail, true);
+        HidePanel(Panel_ExplosiveJobFail, true);
+        return;
+    }
     Job* job = failed_job.Get();
     if (!job || !job->company) {
         // A job restored from the saved drive has no offering company to fetch the trailer from

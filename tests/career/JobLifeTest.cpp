@@ -11,10 +11,12 @@
 #include "career/FlyPanel.h"
 #include "career/Job.h"
 #include "career/MapNames.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/resources/ContentReader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/ProgressBar.h"
@@ -23,6 +25,8 @@
 #include "truck/VehicleController.h"
 
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -364,8 +368,14 @@ TEST_F(JobLifeTest, TakingAnotherJobAfterAFailureDropsTheFailedJobsKeptTimer)
     game.JobFailed();
     ASSERT_TRUE(game.retry_job);
 
-    game.TakeJob(MakeJob(4, Job::JobType::Regular, 100, 2000));
+    Job& next = MakeJob(4, Job::JobType::Regular, 100, 2000);
+    game.TakeJob(next);
     EXPECT_FALSE(game.retry_job);
+    const Ref<SceneObject> nextTrailer = game.spawned_trailer;
+    game.RetryJob(); // the failure's offer, pressed late
+    EXPECT_EQ(game.current_job.Get(), &next) << "the running job stays";
+    EXPECT_EQ(game.spawned_trailer.Get(), nextTrailer.Get());
+    EXPECT_EQ(game.retries, 0);
     game.CancelJob(true);
     EXPECT_FALSE(game.timer->ActiveSelf()) << "a cancel of the new job clears the old timer";
     EXPECT_FALSE(game.failed_job);
@@ -504,6 +514,65 @@ TEST_F(JobLifeTest, TheMonthlyReportShowsTheFiguresTheSummaryAndTheirColours)
     EXPECT_EQ(Level::GetMonthlyReportCurrentExpenses(), 0);
     EXPECT_EQ(Level::GetMonthlyReportCurrentProfit(), 0);
     EXPECT_EQ(Level::GetMonthlyReportSummary(), 3000);
+}
+
+// The roles of the job panels' buttons, as the scene gives them: one role per button, and the
+// controller to act on.
+void CollectButtonRoles(const Json& object, const std::string& path, std::map<std::string, std::string>& roles)
+{
+    const std::string here = path + "/" + object.value("name", std::string());
+    for (const Json& component : object.value("components", Json::array())) {
+        if (component.value("type", std::string()) != "InputController") continue;
+        std::string role;
+        int set = 0;
+        for (const auto& [field, value] : component.items()) {
+            if (value.is_boolean() && value.get<bool>()) role = field, ++set;
+        }
+        EXPECT_EQ(set, 1) << here;
+        EXPECT_EQ(component.value("main", Json::object()).value("ref", std::string()), "Main") << here;
+        roles[here] = role;
+    }
+    for (const Json& child : object.value("children", Json::array())) CollectButtonRoles(child, here, roles);
+}
+
+TEST_F(JobLifeTest, TheJobPanelsAreLinkedAndEachOfTheirButtonsHasOneRole)
+{
+    std::string error;
+    const std::optional<Json> scene =
+        ContentReader::ReadJsonFile(std::filesystem::path(GAME_CONTENT_DIR) / "scenes/Gameplay.json", error);
+    ASSERT_TRUE(scene) << error;
+    std::map<std::string, std::string> roles;
+    for (const Json& root : (*scene)["objects"]) CollectButtonRoles(root, "", roles);
+    const std::map<std::string, std::string> expected{
+        {"/HUD/JobLife/Panel_JobDone/btn_close", "close_info_panel"},
+        {"/HUD/JobLife/Panel_MonthlyReport/btn_close", "close_monthly_report_panel"},
+        {"/HUD/JobLife/Panel_TimedJobFail/btn_retry", "retry_job"},
+        {"/HUD/JobLife/Panel_TimedJobFail/btn_close", "timer_ran_out"},
+        {"/HUD/JobLife/Panel_ExplosiveJobFail/btn_retry", "retry_job"},
+        {"/HUD/JobLife/Panel_ExplosiveJobFail/btn_close", "cargo_exploded"},
+        {"/HUD/JobLife/Panel_AutoPark/btn_autopark", "autopark"},
+    };
+    for (const auto& [button, role] : expected) EXPECT_EQ(roles[button], role) << button;
+
+    MainGameplay& game = Start();
+    for (const Ref<FlyPanel>* panel : {&game.Panel_JobDone, &game.Panel_MonthlyReport, &game.Panel_TimedJobFail,
+                                       &game.Panel_ExplosiveJobFail, &game.Panel_AutoPark}) {
+        ASSERT_TRUE(*panel);
+        EXPECT_FALSE(Shown(*panel)) << (*panel)->Owner().name << ": hidden until needed";
+    }
+    for (const Ref<ui::Label>* label :
+         {&game.val_destination, &game.val_job, &game.val_reward, &game.jobdone_distance, &game.jobdone_reward,
+          &game.jobdone_basexp, &game.jobdone_nodamage, &game.jobdone_parking, &game.jobdone_totalxp,
+          &game.jobdone_totalxp_all, &game.jobdone_current_level, &game.jobdone_next_level,
+          &game.val_currentmonth_income, &game.val_currentmonth_expenses, &game.val_currentmonth_profit,
+          &game.val_prevmonth_income, &game.val_prevmonth_expenses, &game.val_prevmonth_profit, &game.val_summary}) {
+        EXPECT_TRUE(*label);
+    }
+    EXPECT_TRUE(game.jobdone_level_slider);
+    EXPECT_TRUE(game.jobdone_sound);
+    ExpectDashboard("---", "---", "---");
+    ASSERT_TRUE(game.point_load && game.point_unload);
+    EXPECT_EQ(game.point_unload->tag, "point_unload");
 }
 
 } // namespace
