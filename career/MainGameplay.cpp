@@ -59,6 +59,14 @@ REGISTER_COMPONENT(MainGameplay,
                    FIELD(specialJob2Take), FIELD(specialJob3Take), FIELD(jobs), FIELD(ui_job), FIELD(container_jobs),
 
                    // job life cycle
+                   FIELD(failed_job), FIELD(retry_job), FIELD(point_load), FIELD(current_point_load), FIELD(point_unload),
+                   FIELD(current_point_unload), FIELD(val_destination), FIELD(val_job), FIELD(val_reward),
+                   FIELD(jobdone_distance), FIELD(jobdone_reward), FIELD(jobdone_basexp), FIELD(jobdone_nodamage),
+                   FIELD(jobdone_parking), FIELD(jobdone_totalxp), FIELD(jobdone_totalxp_all), FIELD(jobdone_current_level),
+                   FIELD(jobdone_next_level), FIELD(jobdone_level_slider), FIELD(jobdone_sound),
+                   FIELD(val_currentmonth_income), FIELD(val_currentmonth_expenses), FIELD(val_currentmonth_profit),
+                   FIELD(val_prevmonth_income), FIELD(val_prevmonth_expenses), FIELD(val_prevmonth_profit),
+                   FIELD(val_summary),
 
                    // saving and truck change
 

@@ -214,6 +214,19 @@ public:
     Ref<SceneObject> container_jobs;
 
     // --- job life cycle
+    Ref<Job> failed_job;                    // the last failed job, kept for a retry
+    bool retry_job = false;                 // a failed job may be retried; cancels keep its timer and health
+    Ref<SceneObject> point_load;            // the pick-up marker template, placed at the waiting trailer
+    Ref<SceneObject> current_point_load;
+    Ref<SceneObject> point_unload;          // the destination marker template, with the unload zone
+    Ref<SceneObject> current_point_unload;
+    Ref<ui::Label> val_destination, val_job, val_reward; // the dashboard's job lines
+    Ref<ui::Label> jobdone_distance, jobdone_reward, jobdone_basexp, jobdone_nodamage, jobdone_parking;
+    Ref<ui::Label> jobdone_totalxp, jobdone_totalxp_all, jobdone_current_level, jobdone_next_level;
+    Ref<ui::ProgressBar> jobdone_level_slider; // progress within the current level
+    Ref<AudioSource> jobdone_sound;
+    Ref<ui::Label> val_currentmonth_income, val_currentmonth_expenses, val_currentmonth_profit;
+    Ref<ui::Label> val_prevmonth_income, val_prevmonth_expenses, val_prevmonth_profit, val_summary;
 
     // --- saving and truck change
     int driven_truck_id = 0;         // the id the driven truck was spawned with
@@ -303,6 +316,19 @@ public:
     void ResetMonthlyReport();
 
     // --- job life cycle operations
+    static constexpr int CancelFine = 3000;      // euros
+    static constexpr int XPPerLevel = 3000;
+
+    // The experience of one delivery, part by part.
+    struct DeliveryXP {
+        int base = 0;
+        int noDamage = 0;
+        int parking = 0;
+        int Total() const { return base + noDamage + parking; }
+    };
+    static DeliveryXP ExperienceFor(float distance, bool noDamage, bool autoPark);
+    // One level up when the total experience has passed the current level's share; never more.
+    static void LevelUpOnce();
 
     // Saving the drive and changing trucks (MainGameplay_Save.cpp).
     void SaveGame();

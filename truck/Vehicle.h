@@ -45,6 +45,7 @@ public:
     void WiperSwitch();
 
     // --- truck state and crash damage (Vehicle.cpp)
+    bool flag_no_damage = true;         // no crash since the job was taken
 
     void CruiseControl(bool on);
     void Repair();

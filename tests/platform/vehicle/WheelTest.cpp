@@ -162,4 +162,18 @@ TEST(WheelTest, BottomingOutOnALandingScrapesTheRims)
     EXPECT_GT(truck.object->transform().Up().y, 0.99f);
 }
 
+// A truck held frozen (kinematic) with its wheels off the ground: they follow the body and stand on nothing.
+TEST(WheelTest, AFrozenTruckInTheAirStepsItsWheelsWithoutGround)
+{
+    Engine engine;
+    MakeGround();
+    Truck truck = MakeTruck({0, WheelRadius + 3.0f, 0});
+    truck.body->isKinematic = true;
+    RunSteps(engine, 5);
+    for (VehicleWheel* wheel : truck.wheels) {
+        EXPECT_FALSE(wheel->IsGrounded());
+        EXPECT_EQ(wheel->GroundCollider(), nullptr);
+    }
+}
+
 } // namespace
