@@ -44,7 +44,6 @@ constexpr float ServiceWaitSeconds = 5;
 constexpr float SleepNightSeconds = 3;
 constexpr float SleepHours = 8;
 constexpr float LevelTestSeconds = 10;
-constexpr int ExperiencePerLevel = 3000;
 constexpr float RainyWeatherSeconds = 10;
 constexpr float WeatherDrawSeconds = 420;
 constexpr int Rain = 2;
@@ -335,8 +334,7 @@ void LevelUp(Main& main)
 {
     if (!Elapsed(main.last_update_levelup, LevelTestSeconds)) return;
     main.last_update_levelup = Clock::Time();
-    const int level = Level::GetLevel();
-    if (static_cast<long long>(level) * ExperiencePerLevel < Level::GetTotalXP()) Level::SetLevel(level + 1);
+    MainGameplay::LevelUpOnce();
 }
 
 void MapMarkers(Main& main, const Transform& truck)

@@ -149,7 +149,8 @@ MainGameplay::DeliveryXP MainGameplay::ExperienceFor(float distance, bool noDama
 void MainGameplay::LevelUpOnce()
 {
     const int level = Level::GetLevel();
-    if (level * XPPerLevel < Level::GetTotalXP()) Level::SetLevel(level + 1);
+    // Wide enough that a high level cannot overflow the product.
+    if (static_cast<long long>(level) * XPPerLevel < Level::GetTotalXP()) Level::SetLevel(level + 1);
 }
 
 void MainGameplay::TakeJob(Job& job)

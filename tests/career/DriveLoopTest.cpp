@@ -280,13 +280,16 @@ TEST_F(DriveLoopTest, TheJobTimerTurnsRedAtThirtySecondsAndFillsItsBarForATimedJ
     EXPECT_EQ(main.timer_label->color, main.red);
     Clock::SetScale(1);
 
-    // Below 0 the job fails (the job life cycle's JobFailed); the timer itself shows the end.
+    // Below 0 the job fails in that same frame; the timer itself shows the end.
     main.timeLeft = 0.005f;
     RunFrame();
     EXPECT_LT(main.timeLeft, 0);
     EXPECT_EQ(main.timer_label->text, "00:00");
+    EXPECT_FALSE(main.isTimerRunning);
+    EXPECT_FALSE(main.current_job);
+    EXPECT_EQ(main.failed_job.Get(), &job);
+    EXPECT_TRUE(main.Panel_TimedJobFail->active);
 
-    main.isTimerRunning = false;
     RunFrame();
     EXPECT_FALSE(Active(main.timer));
     EXPECT_FALSE(main.timerBar->Owner().ActiveSelf());

@@ -196,6 +196,7 @@ TEST_P(RoleTableTest, NotificationsMakeTheRolesCallsAndWriteItsFields)
 
 constexpr bool Press = true;
 constexpr bool Release = false;
+bool* const menuPressed = &InputController::menuPressed;
 bool* const gasPressed = &InputController::gasPressed;
 bool* const brakePressed = &InputController::brakePressed;
 bool* const gearPressed = &InputController::gearPressed;
@@ -246,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"the engine button stops a running engine, which lets go of the throttle", "start_engine",
                  {Press, Release}, {}, {"gameplay.StartStopEngine(false)"}, 0.0f},
         RoleCase{"pause on the press", "pause", {Press}, {}, {"gameplay.Pause(true)"}},
-        RoleCase{"the job board closes the popups first", "show_jobs", {Press, Release}, {},
-                 {"gameplay.HidePoints()", "gameplay.PointWarehouse(1, -1)"}},
+        RoleCase{"the job board closes the popups first, which lets the menu flag go", "show_jobs", {Press, Release},
+                 {}, {"gameplay.HidePoints()", "gameplay.PointWarehouse(1, -1)"}, 0.5f, 0.5f, {{menuPressed, false}}},
         RoleCase{"refuel closes the popups first", "refill", {Press, Release}, {},
                  {"gameplay.HidePoints()", "gameplay.Refill()"}},
         RoleCase{"the monthly report resets on the touch", "close_monthly_report_panel", {Press}, {},
