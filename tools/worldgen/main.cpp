@@ -9,6 +9,7 @@
 #include "tools/worldgen/LinkMapBuilder.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
+#include "tools/worldgen/TruckSounds.h"
 #include "tools/worldgen/VehicleTemplateBuilder.h"
 #include "tools/worldgen/WorldIndexBuilder.h"
 
@@ -116,6 +117,11 @@ int main(int argc, char** argv)
                        VehicleTemplateBuilder::Trailer(trailer).ToJson())) {
             return 1;
         }
+    }
+
+    if (!TruckSounds::WriteAll(resources, error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return 1;
     }
 
     WorldIndexBuilder index(tables, graph);
