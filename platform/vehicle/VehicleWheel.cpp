@@ -73,6 +73,8 @@ const std::string& NoMaterial()
 
 btRigidBody* MovingBody(const btCollisionObject* object)
 {
+    // An ungrounded wheel has no ground object; upcast would read through the null.
+    if (!object) return nullptr;
     btRigidBody* body = const_cast<btRigidBody*>(btRigidBody::upcast(object));
     return body && body->getInvMass() > 0 ? body : nullptr;
 }
