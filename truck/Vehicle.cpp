@@ -78,8 +78,8 @@ void Vehicle::OnStart()
     Headlights(0);
     RearLights(false);
     StopLights(false);
-    // The headlight projector (a lamp of its own) ignores layers 8, 12, 16 and 19 until the
-    // headlights first come on; the reverse beeper starts at volume 0.05.
+    // Will set the headlight projector to ignore layers 8, 12, 16 and 19 and the reverse
+    // beeper's volume to 0.05, once the lamps exist.
     if (smoke_system) smoke_system->Stop();
     if (driver_anim) {
         // Posed by the steering, never played.
@@ -89,18 +89,21 @@ void Vehicle::OnStart()
     ApplyTuning();
     last_update_crash = Clock::Time();
     prevPosition = transform().Position();
-    // Only a fitted big flag has a mesh to take the flag material; the template's material
-    // alone has nothing to go on.
-    if (flagMaterial && part_big_flag) {
-        Transform* part = part_big_flag->transform().ChildCount() > 0 ? part_big_flag->transform().GetChild(0) : nullptr;
-        Transform* mesh = part && part->ChildCount() > 0 ? part->GetChild(0) : nullptr;
-        MeshRenderer* renderer = mesh ? mesh->Owner().GetComponent<MeshRenderer>() : nullptr;
-        if (renderer) {
-            flagMaterial = renderer->GetMaterial();
-            renderer->SetSharedMaterial(0, flagMaterial);
-        }
-    }
+    if (flagMaterial) TakeBigFlagMaterial();
     if (shadow) shadow->SetActive(Level::GetDeviceRange() >= 1);
+}
+
+void Vehicle::TakeBigFlagMaterial()
+{
+    // Only a fitted big flag has a mesh to take it: with none fitted (the default) the
+    // template's material stays as it is.
+    if (!part_big_flag) return;
+    const Transform* part = part_big_flag->transform().ChildCount() > 0 ? part_big_flag->transform().GetChild(0) : nullptr;
+    const Transform* mesh = part && part->ChildCount() > 0 ? part->GetChild(0) : nullptr;
+    MeshRenderer* renderer = mesh ? mesh->Owner().GetComponent<MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    flagMaterial = renderer->GetMaterial();
+    renderer->SetSharedMaterial(0, flagMaterial);
 }
 
 // ---- Late step ----

@@ -128,6 +128,7 @@ public:
     Drivetrain* FindDrivetrain() const;
 
 private:
+    void TakeBigFlagMaterial();
     void PoseDriver();
     void BurnFuel(float now);
     void TurnFuelNeedle();
