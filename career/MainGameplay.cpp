@@ -71,6 +71,7 @@ REGISTER_COMPONENT(MainGameplay,
                    // saving and truck change
 
                    // start-up
+                   FIELD(coins_sound),
                    FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),
                    FIELD(GarageCam), FIELD(main_camera), FIELD(minimap), FIELD(pause_menu), FIELD(multiplayer_gpgs),
                    FIELD(sky_script), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),

@@ -386,4 +386,8 @@ private:
     bool restoringSavedJob_ = false; // InitJobTimer takes the saved remaining time
     Ref<SceneObject> garageCopy_;
     std::unique_ptr<SceneObject> roomJob_; // the room's job record
+
+public:
+    // --- truck state (crash fines)
+    Ref<AudioSource> coins_sound; // played with every fine
 };

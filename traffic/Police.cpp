@@ -8,3 +8,8 @@ void Police::MoveToVehicle(Transform& /*checkPoint*/)
 {
     // Will walk the officer to the truck's check point.
 }
+
+void Police::SetRagdoll(bool /*on*/)
+{
+    // Will make the officer's bodies fall freely (on) or follow his animation (off).
+}

@@ -13,4 +13,6 @@ public:
     void MoveToVehicle(Transform& checkPoint);
 
     // --- crash handling
+    // The officer falls as a ragdoll (true) or stands again (false).
+    void SetRagdoll(bool on);
 };

@@ -6,6 +6,7 @@
 class Police;
 class SceneObject;
 class Vehicle;
+struct ContactPoint;
 
 // A job's trailer: its own crash damage, and the truck it is coupled to.
 class Trailer : public Component {
@@ -20,6 +21,15 @@ public:
     bool IsCoupled() const { return static_cast<bool>(vehicle); }
 
     // --- crash damage (Trailer.cpp)
+    // The trailer counts its own crashes, once a second, whatever the truck counts; only while
+    // coupled do they cost: no fine, derating or camera shake of the truck's, though.
+    void OnContactEnter(const Contact& contact) override;
+
+private:
+    void HandleContactPoint(const ContactPoint& point, int otherLayer, float now);
+    void CountCrash(int otherLayer, float now);
+
+public:
 
     // --- trigger zones and coupling
 };

@@ -2,13 +2,27 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Material.h"
 
+#include <vector>
+
+class AnimationPlayer;
 class AudioSource;
 class Camera;
+struct ContactPoint;
+class DeformablePart;
+class Drivetrain;
 class MainGameplay;
+class MeshRenderer;
+class ParticleEmitter;
 class Point;
+class Police;
+class RigidBody;
 class SceneObject;
 class Trailer;
+class VehicleController;
 
 // The player's truck: its own state (fuel, odometer, cruise control, damage), its lamps and the
 // trailer coupling, and what the drive and its HUD read and set on it.
@@ -22,7 +36,6 @@ public:
     float current_fuel_left = 1400;     // litres; the template holds a full tank
     float fuel_percent = 1;             // level / capacity
     int damage = 0;                     // whole damage points, 0 when repaired
-    float distance_in_game_km = 0;      // odometer of this truck object, from its spawn on
     bool cruiseControl = false;
     Ref<AudioSource> start_engine;
     Ref<AudioSource> stop_engine;
@@ -45,11 +58,96 @@ public:
     void WiperSwitch();
 
     // --- truck state and crash damage (Vehicle.cpp)
-    bool flag_no_damage = true;         // no crash since the job was taken
+    static constexpr float GameKmPerMetre = 0.0594f;
+    static constexpr float AirBrakeArmSpeed = 15; // shown speed above which the air brakes hiss at the stop
+    static constexpr float AirBrakeStopSpeed = 1;
+    static constexpr float CruiseMinSpeed = 10;
+    static constexpr float SmokeRpm = 1600;
+    static constexpr float SmokeRate = 10;
+
+    int id = 0;                                 // truck id 0..40
+    Ref<VehicleController> vehicleController;
+    MaterialPtr main_material;                  // the body paint
+    MaterialPtr framecover_material;            // made at creation: the paint without its textures
+    Ref<SceneObject> shadow;
+    float last_update_fuel = 0;
+    Ref<SceneObject> fuel_needle_gauge;         // the cab's fuel needle, turned about z
+    float fuel_needle_min_angle = -45;
+    float fuel_needle_max_angle = 45;
+    float distance = 0;                         // world metres driven
+    float distance_in_game_km = 0;
+    Vector3 prevPosition;
+    Ref<AnimationPlayer> driver_anim;           // the driver, posed by its "steer" clip
+    float steer_anim = 0.1f;
+    Ref<ParticleEmitter> smoke_system;          // exhaust smoke
+    std::vector<Ref<AudioSource>> sounds_air;   // air-brake releases
+    bool air_trigger_speed = false;
+    Ref<SceneObject> crash_particles;           // spark template
+    float last_update_crash = 0;
+    bool makeDamage = false;
+    bool flag_no_damage = true;                 // the job still earns the no-damage bonus
+    std::vector<Ref<DeformablePart>> damage_scripts;
+    Ref<Police> police_script;                  // the officer whose check the truck is in
+    float cruise_speed = 0;                     // m/s
+    Color grey_color{0.11f, 0.11f, 0.11f, 1};
+    MaterialPtr flagMaterial;                   // the big flag's, waving faster with speed
+    float last_update_red = 0;
+    int sec_to_next = 0;
+    MaterialPtr main_material_low, framecover_material_low;
+    Ref<SceneObject> interiorRain;
+    std::vector<Ref<MeshRenderer>> glass_meshes;
+    // Mounted flags of the tuning build; none while not fitted.
+    Ref<SceneObject> part_small_flag;
+    Ref<SceneObject> part_big_flag;
+    // The turn signal's self-cancel, armed by the blink step.
+    bool reset_blinker = false;
+    float blinker_time_off = 0;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnLateFrame() override;
+    void OnContactEnter(const Contact& contact) override;
 
     void CruiseControl(bool on);
     void Repair();
     void Raining(bool on);
+    // Builds the fitted tuning parts, the paint and the flags.
+    void ApplyTuning();
+    // One side's indicator lamps (-1 left, 1 right) lit or dark; 0 puts both out.
+    void Blinkers(int dir, bool b);
+    // Flashes the indicators and hazards, once per late step.
+    void BlinkStep();
+
+    // The shown speed, in the player's unit.
+    float Speed() const;
+    // The officer of the check was hit by the truck or its trailer: he falls, and at speed the
+    // player pays, once per officer for the whole check.
+    void HitPoliceOfficer(Police& officer);
+    // An explosive cargo of the running job loses health.
+    void DamageExplosiveCargo(float loss);
+    Drivetrain* FindDrivetrain() const;
+
+private:
+    void TakeBigFlagMaterial();
+    void PoseDriver();
+    void BurnFuel(float now);
+    void TurnFuelNeedle();
+    void CountDistance();
+    void HissAirBrakes();
+    void PuffExhaust();
+    void FinishTurnSignalCancel(float now);
+    void HoldCruiseSpeed();
+    void WaveFlag();
+    void ForgetFinedOfficer();
+    void HandleContactPoint(const ContactPoint& point, const Contact& contact, int otherLayer, float now);
+    void CountCrash(int otherLayer, float now);
+    void DentBody(const ContactPoint& point, const Contact& contact);
+    void Pay(int amount);
+    RigidBody* Body() const;
+
+    Ref<Police> finedOfficer_; // already fined in the current police check
+
+public:
 
     // --- trigger zones and trailer coupling
 };

@@ -706,9 +706,12 @@ TEST_F(DriveLoopTest, TheNeedlesSweepOnIgnitionThenFollowRpmAndFuel)
     ASSERT_GT(rpm, 0);
     EXPECT_NEAR(angle(main.rpm_needle), -rpm * 147 / 2500, 0.01f);
 
+    // Half a tank: the truck keeps the fraction as it burns, and the needle follows it.
+    main.vehicle->current_fuel_left = main.vehicle->fuel_tank_capacity / 2;
     main.vehicle->fuel_percent = 0.5f;
     RunFor(6);
-    EXPECT_NEAR(angle(main.fuel_needle), -56.5f, 1);
+    EXPECT_NEAR(angle(main.fuel_needle), -113 * main.vehicle->fuel_percent, 1);
+    EXPECT_LT(main.vehicle->fuel_percent, 0.5f);
     main.StartStopEngine(false);
     RunFor(8);
     EXPECT_NEAR(angle(main.fuel_needle), 0, 1) << "rests at empty with the engine off";

@@ -12,6 +12,11 @@ constexpr double Track = 2.0; // between the wheel centres of an axle
 constexpr Rgb Tyre{0.08, 0.08, 0.08};
 constexpr Rgb Metal{0.35, 0.35, 0.38};
 constexpr Rgb Glass{0.15, 0.2, 0.25};
+constexpr const char* CrashSparks = "Effects/crash_sparks";
+// The body boxes under "Body" that dent where the truck hits something.
+constexpr const char* DentableParts[] = {"Cab", "Bumper"};
+
+OrderedJson AssetRef(const std::string& path) { return {{"asset", path}}; }
 
 Rgb PaintOf(const std::string& steeringWheel)
 {
@@ -27,21 +32,37 @@ Rgb PaintOf(const std::string& steeringWheel)
 std::vector<double> TruckAxles(int axles) { return axles >= 3 ? std::vector<double>{2.1, -1.4, -2.75} : std::vector<double>{1.9, -1.9}; }
 
 // A box seen under "Body" and, where the template collides, felt under "Colliders".
-void AddSolid(ContentObject& visuals, ContentObject* colliders, std::string name, Vec3 at, Vec3 size, Rgb color)
+ContentObject& AddSolid(ContentObject& visuals, ContentObject* colliders, std::string name, Vec3 at, Vec3 size, Rgb color)
 {
-    visuals.Child(name).At(at).Scaled(size).With(Components::Box(color));
+    ContentObject& visual = visuals.Child(name).At(at).Scaled(size).With(Components::Box(color));
     if (colliders) colliders->Child(name + "Collider").At(at).Scaled(size).With(Components::BoxCollider());
+    return visual;
 }
 
-// The player's truck: its hitch, its camera anchors and a full tank.
-OrderedJson TruckComponent(const std::string& rootName, const TruckRow& truck)
+// The player's truck: its hitch, its camera anchors, a full tank, and the parts its own state
+// drives: fuel needle, driver, exhaust, air brakes, shadow, sparks and the body parts that dent.
+OrderedJson TruckComponent(const std::string& rootName, const TruckRow& truck, Rgb paint)
 {
+    const std::string sounds = rootName + "/Sounds/";
     OrderedJson vehicle;
     vehicle["type"] = "Vehicle";
     vehicle["trailer_attach"] = Components::Ref(rootName + "/trailer_attach");
     vehicle["veh_cameras"] = Components::Ref(rootName + "/Cameras");
     vehicle["fuel_tank_capacity"] = truck.fuelTank;
     vehicle["current_fuel_left"] = truck.fuelTank;
+    vehicle["id"] = truck.id;
+    vehicle["vehicleController"] = Components::Ref(rootName);
+    vehicle["main_material"] = {{"color", OrderedJson::array({paint.r, paint.g, paint.b})}};
+    vehicle["shadow"] = Components::Ref(rootName + "/Shadow");
+    vehicle["fuel_needle_gauge"] = Components::Ref(rootName + "/Body/Interior/FuelGauge/Needle");
+    vehicle["driver_anim"] = Components::Ref(rootName + "/Body/Interior/Driver");
+    vehicle["smoke_system"] = Components::Ref(rootName + "/Exhaust");
+    vehicle["sounds_air"] = OrderedJson::array({Components::Ref(sounds + "AirBrake0"), Components::Ref(sounds + "AirBrake1")});
+    vehicle["crash_particles"] = AssetRef(CrashSparks);
+    OrderedJson dents = OrderedJson::array();
+    for (const char* part : DentableParts) dents.push_back(Components::Ref(rootName + "/Body/" + part));
+    vehicle["damage_scripts"] = std::move(dents);
+    vehicle["flagMaterial"] = {{"shader", "Flag/Wave"}, {"floats", {{"_WaveSpeed", 0.7}, {"_WaveStrength", 0.5}}}};
     return vehicle;
 }
 
@@ -111,6 +132,81 @@ OrderedJson ShowroomComponent()
     return showroom;
 }
 
+// Dents of up to 20 cm, a centimetre and a bit for every m/s of impact, felt 1.2 m around.
+OrderedJson DentComponent()
+{
+    OrderedJson part;
+    part["type"] = "DeformablePart";
+    part["radius"] = 1.2;
+    part["depthPerStrength"] = 0.012;
+    part["maxDeformation"] = 0.2;
+    return part;
+}
+
+// The driver in his seat: torso, head and the arms on the wheel, which the "steer" clip turns
+// from full left (its start) through straight (its middle) to full right (its end).
+void AddDriver(ContentObject& interior)
+{
+    OrderedJson steer;
+    steer["name"] = "steer";
+    steer["length"] = 1.0;
+    steer["tracks"] = OrderedJson::array({OrderedJson{{"path", "Arms"},
+                                                      {"property", "LocalRotation"},
+                                                      {"keys", OrderedJson::array({{{"time", 0}, {"value", Triple({0, 0, 35})}},
+                                                                                   {{"time", 0.5}, {"value", Triple({0, 0, 0})}},
+                                                                                   {{"time", 1}, {"value", Triple({0, 0, -35})}}})}}});
+    OrderedJson animation;
+    animation["type"] = "AnimationPlayer";
+    animation["playAutomatically"] = false;
+    animation["clips"] = OrderedJson::array({steer});
+    ContentObject& driver = interior.Child("Driver").At({-0.55, 0.05, -0.15}).With(animation);
+    driver.Child("Torso").Scaled({0.45, 0.6, 0.28}).With(Components::Box({0.2, 0.3, 0.5}));
+    driver.Child("Head").At({0, 0.45, 0}).Scaled({0.22, 0.25, 0.22}).With(Components::Mesh("Sphere", {0.85, 0.65, 0.5}));
+    driver.Child("Arms").At({0, 0.15, 0.35}).Child("Forearms").Scaled({0.5, 0.08, 0.08}).With(Components::Box({0.2, 0.3, 0.5}));
+}
+
+// A needle on the dashboard, pivoting at its foot: 0 degrees is empty.
+void AddFuelGauge(ContentObject& interior)
+{
+    ContentObject& needle = interior.Child("FuelGauge").At({-0.3, -0.05, 0.59}).Child("Needle");
+    needle.Child("Pointer").At({0, 0.03, 0}).Scaled({0.008, 0.06, 0.004}).With(Components::Box({0.9, 0.3, 0.1}, false));
+}
+
+OrderedJson SmokeComponent()
+{
+    OrderedJson smoke;
+    smoke["type"] = "ParticleEmitter";
+    smoke["playOnAwake"] = false;
+    smoke["emissionRate"] = 0;
+    smoke["startSize"] = 0.4;
+    smoke["startSpeed"] = 1.5;
+    smoke["startLifetime"] = 2.0;
+    smoke["startColor"] = OrderedJson::array({0.25, 0.25, 0.25, 0.5});
+    smoke["coneAngle"] = 10;
+    smoke["gravity"] = 0.3;
+    smoke["material"] = {{"color", OrderedJson::array({0.3, 0.3, 0.3})}};
+    return smoke;
+}
+
+OrderedJson AirBrakeSound(int variant)
+{
+    OrderedJson sound;
+    sound["type"] = "AudioSource";
+    sound["clip"] = AssetRef("Sounds/air_brake_" + std::to_string(variant));
+    sound["playOnAwake"] = false;
+    sound["spatialBlend"] = 1.0;
+    sound["minDistance"] = 5.0;
+    return sound;
+}
+
+OrderedJson TrailerComponent()
+{
+    OrderedJson trailer;
+    trailer["type"] = "Trailer";
+    trailer["crash_particles"] = AssetRef(CrashSparks);
+    return trailer;
+}
+
 } // namespace
 
 ContentObject& VehicleTemplateBuilder::AddWheel(ContentObject& wheels, std::string name, Vec3 at)
@@ -127,9 +223,10 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     ContentObject root(rootName);
     const std::vector<double> axles = TruckAxles(truck.axles);
     const bool drives = use == TruckUse::Road;
+    const Rgb paint = PaintOf(truck.steeringWheel);
     if (drives) {
         root.With(Components::Body(truck.mass))
-            .With(TruckComponent(rootName, truck))
+            .With(TruckComponent(rootName, truck, paint))
             .With(ControllerComponent(rootName))
             .With(DrivetrainComponent(truck))
             .With(DynamicsComponent(axles))
@@ -142,19 +239,24 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     const double rear = axles.back();
     const double cabZ = front + 0.5;
     const double cabY = 0.95 + 1.45;
-    const Rgb paint = PaintOf(truck.steeringWheel);
 
     ContentObject& body = root.Child("Body");
     // The garage copy only stands on show.
     ContentObject* colliders = use == TruckUse::Garage ? nullptr : &root.Child("Colliders");
-    AddSolid(body, colliders, "Cab", {0, cabY, cabZ}, {2.5, 2.9, 2.3}, paint);
+    ContentObject& cab = AddSolid(body, colliders, "Cab", {0, cabY, cabZ}, {2.5, 2.9, 2.3}, paint);
     AddSolid(body, colliders, "Chassis", {0, 1.0, (front + rear) / 2 - 0.4}, {1.0, 0.35, front - rear + 2.4}, Metal);
     body.Child("Windscreen").At({0, cabY + 0.4, cabZ + 1.16}).Scaled({2.3, 1.2, 0.04}).With(Components::Box(Glass));
-    body.Child("Bumper").At({0, 0.65, cabZ + 1.2}).Scaled({2.5, 0.4, 0.2}).With(Components::Box(Metal));
+    ContentObject& bumper = body.Child("Bumper").At({0, 0.65, cabZ + 1.2}).Scaled({2.5, 0.4, 0.2}).With(Components::Box(Metal));
     // The cab's inside, shown and hidden as one by the garage's interior view.
     ContentObject& interior = body.Child("Interior").At({0, cabY, cabZ});
     interior.Child("Dashboard").At({0, -0.2, 0.8}).Scaled({2.2, 0.5, 0.4}).With(Components::Box({0.12, 0.12, 0.13}));
     interior.Child("Seat").At({-0.55, -0.5, -0.2}).Scaled({0.6, 0.9, 0.6}).With(Components::Box({0.2, 0.2, 0.22}));
+    if (drives) {
+        cab.With(DentComponent());
+        bumper.With(DentComponent());
+        AddDriver(interior);
+        AddFuelGauge(interior);
+    }
     body.Child("FuelTank").At({1.05, 0.75, front - 1.4}).Rotated({90, 0, 0}).Scaled({0.6, 0.6, 0.6}).With(Components::Mesh("Cylinder", Metal));
 
     ContentObject& wheels = root.Child("Wheels");
@@ -172,7 +274,14 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         lights.Child(std::string("RearLight") + s).At({side * 1.1, 0.9, rear - 1.2});
         lights.Child(std::string("Mirror") + s).At({side * 1.45, cabY + 0.3, cabZ + 0.9});
     }
-    root.Child("Exhaust").At({-1.1, cabY + 1.6, cabZ - 1.2});
+    // Pointing up: the smoke leaves along the object's forward axis.
+    ContentObject& exhaust = root.Child("Exhaust").At({-1.1, cabY + 1.6, cabZ - 1.2});
+    if (drives) {
+        exhaust.Rotated({-90, 0, 0}).With(SmokeComponent());
+        ContentObject& sounds = root.Child("Sounds").At({0, 0.8, (front + rear) / 2});
+        for (int variant = 0; variant < 2; ++variant) sounds.Child("AirBrake" + std::to_string(variant)).With(AirBrakeSound(variant));
+        root.Child("Shadow").At({0, 0.02, (front + rear) / 2}).Scaled({2.6, 0.01, front - rear + 3.5}).With(Components::Box({0, 0, 0}, false));
+    }
     // Where the flag parts of the tuning go.
     ContentObject& tuning = root.Child("TuningSpawns");
     tuning.Child("small_flags").At({0, 3.5, 3}).Rotated({0, -90, 90});
@@ -188,7 +297,7 @@ ContentObject VehicleTemplateBuilder::Trailer(const TrailerRow& trailer)
 {
     // The origin is the kingpin, which the truck's hitch holds at HitchHeight above the road.
     ContentObject root("trailer" + std::to_string(trailer.id));
-    root.With(Components::Body(trailer.mass));
+    root.With(Components::Body(trailer.mass)).With(TrailerComponent());
     const double frontZ = 1.0;
     const double rearZ = frontZ - trailer.length;
     const double deckY = 0.05;

@@ -10,6 +10,7 @@
 #include "tools/worldgen/PlaceMapBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
 #include "tools/worldgen/TrailerPictureBuilder.h"
+#include "tools/worldgen/TruckSounds.h"
 #include "tools/worldgen/VehicleTemplateBuilder.h"
 #include "tools/worldgen/WorldIndexBuilder.h"
 
@@ -120,6 +121,10 @@ int main(int argc, char** argv)
     }
 
     if (!TrailerPictureBuilder::WriteAll(tables.trailers, resources, error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return 1;
+    }
+    if (!TruckSounds::WriteAll(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }

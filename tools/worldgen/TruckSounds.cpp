@@ -1,0 +1,110 @@
+#include "tools/worldgen/TruckSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// A fixed noise source, so the files never change between builds.
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : state_(seed) {}
+    double Next()
+    {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    }
+
+private:
+    uint32_t state_;
+};
+
+void Put16(std::vector<uint8_t>& out, uint32_t value)
+{
+    out.push_back(static_cast<uint8_t>(value & 0xff));
+    out.push_back(static_cast<uint8_t>((value >> 8) & 0xff));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value)
+{
+    Put16(out, value & 0xffff);
+    Put16(out, value >> 16);
+}
+
+bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) error = file.string() + ": can't be written";
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+std::vector<float> TruckSounds::AirRelease(int variant)
+{
+    // A burst of hiss that swells in 30 ms and dies away, brighter for the second variant.
+    const double seconds = variant == 0 ? 0.7 : 0.9;
+    const double brightness = variant == 0 ? 0.55 : 0.8;
+    Noise noise(0x5eed0000u + static_cast<uint32_t>(variant));
+    std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
+    double smoothed = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / SampleRate;
+        const double envelope = std::min(1.0, t / 0.03) * std::exp(-t * 5.0);
+        smoothed += (noise.Next() - smoothed) * brightness;
+        samples[i] = static_cast<float>(smoothed * envelope * 0.6);
+    }
+    return samples;
+}
+
+std::vector<float> TruckSounds::Coins()
+{
+    // Two bright pings, the second a fifth higher.
+    const double seconds = 0.5;
+    std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / SampleRate;
+        double value = std::sin(2 * Pi * 1760 * t) * std::exp(-t * 12.0);
+        if (t >= 0.12) value += std::sin(2 * Pi * 2640 * (t - 0.12)) * std::exp(-(t - 0.12) * 10.0);
+        samples[i] = static_cast<float>(value * 0.4);
+    }
+    return samples;
+}
+
+std::vector<uint8_t> TruckSounds::Wav(const std::vector<float>& mono)
+{
+    const uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    for (char c : std::string("RIFF")) out.push_back(static_cast<uint8_t>(c));
+    Put32(out, 36 + dataBytes);
+    for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
+    Put32(out, 16);
+    Put16(out, 1); // PCM
+    Put16(out, 1); // mono
+    Put32(out, SampleRate);
+    Put32(out, SampleRate * 2);
+    Put16(out, 2);
+    Put16(out, 16);
+    for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
+    Put32(out, dataBytes);
+    for (float sample : mono) {
+        const auto value = static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+        Put16(out, static_cast<uint16_t>(value));
+    }
+    return out;
+}
+
+bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& error)
+{
+    const std::filesystem::path folder = resources / "Sounds";
+    for (int variant = 0; variant < AirBrakeVariants; ++variant) {
+        if (!WriteFile(folder / ("air_brake_" + std::to_string(variant) + ".wav"), Wav(AirRelease(variant)), error)) return false;
+    }
+    return WriteFile(folder / "coins.wav", Wav(Coins()), error);
+}
