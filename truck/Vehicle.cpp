@@ -7,7 +7,8 @@
 
 REGISTER_COMPONENT(Vehicle, FIELD(trailer_attach), FIELD(veh_cameras), FIELD(trailer), FIELD(fuel_tank_capacity),
                    FIELD(current_fuel_left), FIELD(fuel_percent), FIELD(damage), FIELD(cruiseControl),
-                   FIELD(start_engine), FIELD(stop_engine), FIELD(RearCamL), FIELD(RearCamR))
+                   FIELD(start_engine), FIELD(stop_engine), FIELD(RearCamL), FIELD(RearCamR),
+                   FIELD(police_check_point))
 
 void Vehicle::CruiseControl(bool /*on*/)
 {

@@ -5,9 +5,12 @@
 
 class AudioSource;
 class Camera;
+class Collider;
 class MainGameplay;
 class Point;
+class Police;
 class SceneObject;
+class SwingTwistJoint;
 class Trailer;
 
 // The player's truck: its own state (fuel, odometer, cruise control, damage), its lamps and the
@@ -49,5 +52,37 @@ public:
     void Repair();
     void Raining(bool on);
 
-    // --- trigger zones and trailer coupling
+    // --- trigger zones and trailer coupling (Vehicle_Triggers.cpp)
+public:
+    Ref<SwingTwistJoint> trailer_joint;  // the coupling, while a trailer is coupled
+    Ref<SceneObject> police_check_point; // where a stopping officer walks to
+    Ref<Police> police_script;           // the officer whose zone the truck is in
+    int headlight_phase = 0;             // 0 off, 1 dipped, 2 main beam
+
+    // The police let a truck roll into their check up to this shown speed; faster is speeding.
+    static constexpr float PoliceCheckMaxKmh = 15;
+
+    // Couples `trailer` at the hitch.
+    void AttachTrailer();
+    // Uncouples for good: the trailer stays where it stands, frozen, and cannot be coupled again.
+    void DetachTrailer();
+    // The `Trailer` of `trailer`, if there is one.
+    Trailer* TrailerScript() const;
+
+    void OnTriggerEnter(Collider& zone) override;
+    void OnTriggerExit(Collider& zone) override;
+
+private:
+    // Couples the trailer of an entered hitch trigger, when this truck has none coupled.
+    void CoupleAt(const Collider& hitch);
+    void EnterPoint(const Collider& zone);
+    void EnterWarehouse(const Collider& zone);
+    void EnterPoliceCheck(const Collider& zone);
+    void EnterAutoPark(const Collider& zone);
+    void EnterCrossing(const Collider& zone);
+    void EnterSpeedCamera(const Collider& zone);
+    void LeavePoint();
+    // The speed in km/h whatever unit the player reads, so fines mean the same road speed.
+    float SpeedKmh() const;
+    void StartJobClock();
 };
