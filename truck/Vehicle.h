@@ -68,6 +68,11 @@ public:
     void DetachTrailer();
     // The `Trailer` of `trailer`, if there is one.
     Trailer* TrailerScript() const;
+    // The speed in km/h whatever unit the player reads: speed cameras and police checks fine the
+    // same road speed for everyone.
+    float SpeedKmh() const;
+    // A warehouse opens its job board only while no job runs, in single player.
+    bool OffersJobBoard() const;
 
     void OnTriggerEnter(Collider& zone) override;
     void OnTriggerExit(Collider& zone) override;
@@ -82,7 +87,5 @@ private:
     void EnterCrossing(const Collider& zone);
     void EnterSpeedCamera(const Collider& zone);
     void LeavePoint();
-    // The speed in km/h whatever unit the player reads, so fines mean the same road speed.
-    float SpeedKmh() const;
     void StartJobClock();
 };

@@ -171,9 +171,10 @@ void Vehicle::EnterWarehouse(const Collider& zone)
     current_point = ZoneComponent<Point>(zone);
     if (!current_point) return;
     current_point->Hide();
-    if (!main || main->current_job || Level::multiplayer != 0 || !current_point->company) return;
-    main->PointWarehouse(0, current_point->company->id);
+    if (OffersJobBoard() && current_point->company) main->PointWarehouse(0, current_point->company->id);
 }
+
+bool Vehicle::OffersJobBoard() const { return main && !main->current_job && Level::multiplayer == 0; }
 
 void Vehicle::EnterPoliceCheck(const Collider& zone)
 {
