@@ -59,7 +59,7 @@ public:
     Ref<Police> police_script;           // the officer whose zone the truck is in
     int headlight_phase = 0;             // 0 off, 1 dipped, 2 main beam
 
-    // The police let a truck roll into their check up to this shown speed; faster is speeding.
+    // The police let a truck roll into their check up to this road speed; faster is speeding.
     static constexpr float PoliceCheckMaxKmh = 15;
 
     // Couples `trailer` at the hitch.

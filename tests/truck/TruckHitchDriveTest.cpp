@@ -7,6 +7,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/vehicle/VehicleDynamics.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "career/Level.h"
 #include "truck/Trailer.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
@@ -89,6 +90,37 @@ TEST_F(TruckHitchDriveTest, TruckBacksOntoAWaitingTrailerCouplesItAndPullsItAway
     const VehicleDynamics* rolling = trailer.Owner().GetComponent<VehicleDynamics>();
     ASSERT_NE(rolling, nullptr);
     for (int i = 0; i < rolling->WheelCount(); ++i) EXPECT_TRUE(rolling->Wheel(i)->IsGrounded()) << "trailer wheel " << i;
+}
+
+// A saved drive brings its trailer back at the hitch, with the truck already in the hitch
+// trigger: it couples on the first step without kicking the truck off its place.
+TEST_F(TruckHitchDriveTest, ARestoredDrivesTrailerCouplesWhereTheTruckStands)
+{
+    MainGameplay& first = Start();
+    ASSERT_TRUE(first.tempVehicle);
+    const Vector3 at = first.tempVehicle->transform().Position();
+    const Vector3 facing = first.tempVehicle->transform().EulerAngles();
+    FreshStore();
+    Level::SetSavedOnce(1);
+    Level::SetVehiclePos(at.x, at.y, at.z);
+    Level::SetVehicleRot(facing.x, facing.y, facing.z);
+    Level::SetTrailer(1);
+    Level::SetJobCargo(5);
+    Level::SetJobDestCity(1);
+    Level::SetTrailerRot(0, facing.y, 0);
+
+    MainGameplay& main = Start();
+    ASSERT_TRUE(main.vehicle && main.spawned_trailer);
+    for (int frame = 0; frame < 120; ++frame) RunFrame();
+    const Trailer* trailer = main.spawned_trailer->GetComponent<Trailer>();
+    ASSERT_NE(trailer, nullptr);
+    EXPECT_TRUE(trailer->IsCoupled());
+    EXPECT_EQ(trailer->vehicle.Get(), main.vehicle.Get());
+    const Transform& truck = main.vehicle->transform();
+    EXPECT_LT(Vector3::Distance(truck.Position(), at), 0.5f) << "the truck stays where it was saved";
+    EXPECT_GT(truck.Up().y, 0.98f);
+    EXPECT_GT(trailer->transform().Up().y, 0.95f);
+    EXPECT_LT(Vector3::Distance(trailer->transform().Position(), main.vehicle->trailer_attach->transform().Position()), 0.1f);
 }
 
 } // namespace
