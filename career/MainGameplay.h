@@ -360,7 +360,7 @@ public:
     void PointPolice();  // the police check stop
 
     // Map switching (MainGameplay_Switch.cpp).
-    void BeginSwitchMap(int mapId, int enterSpawnId);
+    void BeginSwitchMap(const std::string& mapId, int enterSpawnId);
 
     // The minimap's route (MainGameplay_Minimap.cpp).
     void RecalculateMinimap(bool on);

@@ -1,8 +1,10 @@
 #include "truck/CameraController.h"
 
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/SceneObject.h"
+#include "truck/CamTouchExt.h"
 
-REGISTER_COMPONENT(CameraController, FIELD(curr_cam))
+REGISTER_COMPONENT(CameraController, FIELD(curr_cam), FIELD(cam_exterior))
 
 void CameraController::NextCamera()
 {
@@ -14,7 +16,9 @@ void CameraController::UpdateTargets()
     // Will point the camera rigs at the current truck's anchors.
 }
 
-void CameraController::ZoomTrailer(bool /*on*/)
+void CameraController::ZoomTrailer(bool zoomout)
 {
-    // Will pull the exterior camera back for a truck with a trailer, or in again.
+    if (curr_cam != 0 || !cam_exterior) return;
+    cam_exterior->distance = zoomout ? TrailerDistance : SoloDistance;
+    cam_exterior->trailer_attached = zoomout;
 }

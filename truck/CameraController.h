@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
+class CamTouchExt;
 class MainGameplay;
 class SceneObject;
 
@@ -13,11 +14,17 @@ public:
     Ref<MainGameplay> main;        // set by the drive start-up
     Ref<SceneObject> veh_cameras;  // the current truck's camera anchors
     int curr_cam = 0;              // the camera mode; 1 is the cab view
+    Ref<CamTouchExt> cam_exterior; // the rig of mode 0, the orbit around the truck
+
+    // How far the orbit stands off with and without a trailer, m.
+    static constexpr float TrailerDistance = 19;
+    static constexpr float SoloDistance = 10;
 
     // Steps to the next camera mode.
     void NextCamera();
     // Points the rigs at the anchors of `veh_cameras`.
     void UpdateTargets();
-    // Pulls the exterior camera back while a trailer is coupled.
-    void ZoomTrailer(bool on);
+    // Pulls the exterior orbit back while a trailer is coupled, or in again; only the orbit
+    // mode's own view changes.
+    void ZoomTrailer(bool zoomout);
 };

@@ -3,12 +3,15 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
+#include "truck/VehicleLight.h"
 #include "traffic/Police.h"
 #include "truck/CrashDamage.h"
 #include "truck/Vehicle.h"
 
-REGISTER_COMPONENT(Trailer, FIELD(damage), FIELD(crash_particles))
+REGISTER_COMPONENT(Trailer, FIELD(damage), FIELD(crash_particles),
+                   FIELD(trailer_attach), FIELD(foot_collider), FIELD(collider_check0), FIELD(collider_check1), FIELD(collider_check2), FIELD(collider_check3), FIELD(stops), FIELD(blinkers_left), FIELD(blinkers_right), FIELD(rear_lights), FIELD(pozitii_spate))
 
 void Trailer::OnContactEnter(const Contact& contact)
 {

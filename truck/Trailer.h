@@ -3,9 +3,12 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
+class Collider;
 class Police;
+class RigidBody;
 class SceneObject;
 class Vehicle;
+class VehicleLight;
 struct ContactPoint;
 
 // A job's trailer: its own crash damage, and the truck it is coupled to.
@@ -31,5 +34,32 @@ private:
 
 public:
 
-    // --- trigger zones and coupling
+    // --- trigger zones and coupling (Trailer_Triggers.cpp)
+public:
+    Ref<RigidBody> rigidbody;          // its own body, taken at creation
+    Ref<SceneObject> trailer_attach;   // the hitch trigger
+    Ref<Collider> foot_collider;       // the parked support legs
+    bool check_inside_unload = false;  // inside the unload zone: the corners are tested every frame
+    Ref<Collider> unload_collider;
+    Ref<SceneObject> collider_check0;  // the four corners
+    Ref<SceneObject> collider_check1;
+    Ref<SceneObject> collider_check2;
+    Ref<SceneObject> collider_check3;
+    float last_update_kinematic = 0;
+    Ref<VehicleLight> stops;
+    Ref<VehicleLight> blinkers_left;
+    Ref<VehicleLight> blinkers_right;
+    Ref<VehicleLight> rear_lights;
+    Ref<VehicleLight> pozitii_spate;   // the side and rear marker lamps
+
+    // Every corner lies in the axis-aligned box of the unload zone: the trailer is parked.
+    bool InsideUnloadZone() const;
+
+    void OnCreate() override;
+    void OnLateFrame() override;
+    void OnTriggerEnter(Collider& zone) override;
+    void OnTriggerExit(Collider& zone) override;
+
+private:
+    void AllLampsOff();
 };

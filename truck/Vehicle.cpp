@@ -33,7 +33,10 @@ REGISTER_COMPONENT(Vehicle, FIELD(trailer_attach), FIELD(veh_cameras), FIELD(tra
                    FIELD(fuel_needle_min_angle), FIELD(fuel_needle_max_angle), FIELD(driver_anim), FIELD(steer_anim),
                    FIELD(smoke_system), FIELD(sounds_air), FIELD(crash_particles), FIELD(damage_scripts),
                    FIELD(flag_no_damage), FIELD(grey_color), FIELD(flagMaterial), FIELD(main_material_low),
-                   FIELD(framecover_material_low), FIELD(interiorRain), FIELD(glass_meshes))
+                   FIELD(framecover_material_low), FIELD(interiorRain), FIELD(glass_meshes),
+                   // trigger zones and trailer coupling
+                   FIELD(police_check_point))
+
 
 namespace {
 

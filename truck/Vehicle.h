@@ -11,9 +11,10 @@
 class AnimationPlayer;
 class AudioSource;
 class Camera;
-struct ContactPoint;
+class Collider;
 class DeformablePart;
 class Drivetrain;
+struct ContactPoint;
 class MainGameplay;
 class MeshRenderer;
 class ParticleEmitter;
@@ -21,6 +22,7 @@ class Point;
 class Police;
 class RigidBody;
 class SceneObject;
+class SwingTwistJoint;
 class Trailer;
 class VehicleController;
 
@@ -149,5 +151,39 @@ private:
 
 public:
 
-    // --- trigger zones and trailer coupling
+    // --- trigger zones and trailer coupling (Vehicle_Triggers.cpp)
+public:
+    Ref<SwingTwistJoint> trailer_joint;  // the coupling, while a trailer is coupled
+    Ref<SceneObject> police_check_point; // where a stopping officer walks to
+    int headlight_phase = 0;             // 0 off, 1 dipped, 2 main beam
+
+    // The police let a truck roll into their check up to this road speed; faster is speeding.
+    static constexpr float PoliceCheckMaxKmh = 15;
+
+    // Couples `trailer` at the hitch.
+    void AttachTrailer();
+    // Uncouples for good: the trailer stays where it stands, frozen, and cannot be coupled again.
+    void DetachTrailer();
+    // The `Trailer` of `trailer`, if there is one.
+    Trailer* TrailerScript() const;
+    // The speed in km/h whatever unit the player reads: speed cameras and police checks fine the
+    // same road speed for everyone.
+    float SpeedKmh() const;
+    // A warehouse opens its job board only while no job runs, in single player.
+    bool OffersJobBoard() const;
+
+    void OnTriggerEnter(Collider& zone) override;
+    void OnTriggerExit(Collider& zone) override;
+
+private:
+    // Couples the trailer of an entered hitch trigger, when this truck has none coupled.
+    void CoupleAt(const Collider& hitch);
+    void EnterPoint(const Collider& zone);
+    void EnterWarehouse(const Collider& zone);
+    void EnterPoliceCheck(const Collider& zone);
+    void EnterAutoPark(const Collider& zone);
+    void EnterCrossing(const Collider& zone);
+    void EnterSpeedCamera(const Collider& zone);
+    void LeavePoint();
+    void StartJobClock();
 };

@@ -73,7 +73,7 @@ const std::string& NoMaterial()
 
 btRigidBody* MovingBody(const btCollisionObject* object)
 {
-    if (!object) return nullptr; // a wheel in the air stands on nothing
+    if (!object) return nullptr; // a wheel in the air (upcast reads through its argument)
     btRigidBody* body = const_cast<btRigidBody*>(btRigidBody::upcast(object));
     return body && body->getInvMass() > 0 ? body : nullptr;
 }

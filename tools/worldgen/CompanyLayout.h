@@ -12,12 +12,23 @@ public:
     static double YawOf(const CompanyRow& company);
     static Vec2 PositionOf(const CompanyRow& company); // relative to the map's centre
 
-    // The company object with its named points; visuals add the warehouse, the bay markings and
-    // a driveway reaching back from the gate to the street that far away.
-    static ContentObject& Add(ContentObject& parent, const CompanyRow& company, bool withVisuals, double drivewayLength = 0);
+    // The company object with its named points; visuals add the warehouse, the bay markings, the
+    // gate barrier and a driveway reaching back from the gate to the street that far away. The
+    // career's own company object (no visuals) holds the automatic-parking zone, which the truck
+    // reads its Company from.
+    static ContentObject& Add(ContentObject& parent, const CompanyRow& company, bool withVisuals, double drivewayLength = 0,
+                              const std::string& parentPath = "");
 
     static constexpr Vec3 trailerSpawn{-35, 0, 25};
     static constexpr double trailerSpawnYaw = 0;
     static constexpr Vec3 unloadPoint{35, 0, 25};
     static constexpr double unloadPointYaw = 0;
+    // Where the automatic-parking offer begins: the ground round the unload bay.
+    static constexpr Vec3 autoParkSize{24, 4, 34};
+    // The yard's gate barrier across the driveway, and the zone before and behind it that opens it.
+    static constexpr double gateZ = 8;
+    static constexpr Vec3 gateZoneSize{10, 4, 24};
+
+private:
+    static void AddGate(ContentObject& company, const std::string& companyPath);
 };

@@ -56,6 +56,15 @@ ContentObject& ContentObject::With(OrderedJson component)
     return *this;
 }
 
+OrderedJson& ContentObject::Component(const std::string& type)
+{
+    for (OrderedJson& component : components_) {
+        if (component.is_object() && component.value("type", "") == type) return component;
+    }
+    components_.push_back(OrderedJson{{"type", type}});
+    return components_.back();
+}
+
 ContentObject& ContentObject::Child(std::string name)
 {
     children_.push_back(std::make_unique<ContentObject>(std::move(name)));

@@ -24,6 +24,9 @@ public:
     ContentObject& Yawed(double yawDegrees) { return Rotated({0, yawDegrees, 0}); }
     ContentObject& Scaled(Vec3 scale);
     ContentObject& With(OrderedJson component);
+    // The first component of the type, added empty when there is none: pieces built apart can
+    // fill in one component together.
+    OrderedJson& Component(const std::string& type);
 
     // The new child stays valid while this object lives.
     ContentObject& Child(std::string name);

@@ -16,6 +16,7 @@ constexpr double RoadWidth = 10;
 constexpr double SpawnHeight = 0.3;
 constexpr double EntryDepth = 40; // from the map's end to its entry point
 constexpr double RestAreaSide = 45;
+constexpr int HighwaySpeedLimit = 80; // km/h, the highway cameras'
 
 // A straight two-ended link drives through its hub; only the rest area and the cameras care
 // which arm they sit on, and they sit on the first.
@@ -143,7 +144,10 @@ void LinkMapBuilder::AddRestArea(ContentObject& root, const Arm& arm, double roa
 
 void LinkMapBuilder::AddSpeedCamera(ContentObject& parent, int index, Vec2 at, Vec2 direction, double roadWidth) const
 {
-    P::Trigger(parent, "Radar" + std::to_string(index), "radar", at, {roadWidth, 4, 4}, direction.Yaw());
+    OrderedJson radar;
+    radar["type"] = "Radar";
+    radar["speed_limit"] = HighwaySpeedLimit;
+    P::Trigger(parent, "Radar" + std::to_string(index), "radar", at, {roadWidth, 4, 4}, direction.Yaw()).With(std::move(radar));
     P::Pole(parent, "SpeedCamera" + std::to_string(index), at + direction.Right() * (roadWidth / 2 + 2), 6, P::Palette::signal);
 }
 
@@ -151,11 +155,17 @@ void LinkMapBuilder::AddSpeedCamera(ContentObject& parent, int index, Vec2 at, V
 // barriers, which stand on the right of each approaching lane.
 void LinkMapBuilder::AddRailwayCrossing(ContentObject& root, Vec2 at, Vec2 direction, double roadWidth) const
 {
-    ContentObject& crossing = root.Child("CaleFerata").At(Vec3::On(at)).Yawed(direction.Yaw());
+    OrderedJson railway;
+    railway["type"] = "CaleFerata";
+    railway["bariera0"] = Components::Ref("Map/CaleFerata/Barrier0");
+    railway["bariera1"] = Components::Ref("Map/CaleFerata/Barrier1");
+    ContentObject& crossing = root.Child("CaleFerata").At(Vec3::On(at)).Yawed(direction.Yaw()).With(std::move(railway));
     P::Trigger(crossing, "caleferata", "caleferata", {0, -40}, {roadWidth, 4, 4}, 0);
     P::Trigger(crossing, "caleferata", "caleferata", {0, 40}, {roadWidth, 4, 4}, 0);
-    P::Building(crossing, "Barrier0", {roadWidth / 2 + 1.5, -8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1});
-    P::Building(crossing, "Barrier1", {-roadWidth / 2 - 1.5, 8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1});
+    P::Building(crossing, "Barrier0", {roadWidth / 2 + 1.5, -8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1})
+        .With(OrderedJson{{"type", "Barrier"}});
+    P::Building(crossing, "Barrier1", {-roadWidth / 2 - 1.5, 8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1})
+        .With(OrderedJson{{"type", "Barrier"}});
     for (double rail : {-0.75, 0.75}) P::Patch(crossing, "Rail", {0, rail}, {120, 0.2}, 0, P::Palette::rail, 0.04);
 }
 

@@ -31,6 +31,15 @@ constexpr double RingHalf = 300;
 constexpr double DirtWidth = 10;
 
 constexpr double SpawnHeight = 0.3;
+constexpr int CitySpeedLimit = 50; // km/h, the town camera's
+
+OrderedJson RadarComponent(int limit)
+{
+    OrderedJson radar;
+    radar["type"] = "Radar";
+    radar["speed_limit"] = limit;
+    return radar;
+}
 
 std::vector<Vec2> Square(double half)
 {
@@ -79,7 +88,7 @@ MapScenes PlaceMapBuilder::Build(int place, RoadNetwork& network) const
         // City yards open onto the street 40 m before their gate; off-road yards reach back to
         // the cross road through the middle of the place.
         double driveway = row.IsCity() ? 40 : std::abs(CompanyLayout::PositionOf(company).z);
-        CompanyLayout::Add(companies, company, true, driveway);
+        CompanyLayout::Add(companies, company, true, driveway, "Map/Companies");
     }
 
     ContentObject& routes = root.Child("Routes");
@@ -192,7 +201,9 @@ void PlaceMapBuilder::AddCityServices(ContentObject& root) const
     ContentObject& officer = services.Child("Policeman").At(Vec3::On(policeCheck + Vec2{StreetWidth / 2 + 1, 4}));
     officer.With(OrderedJson{{"type", "Police"}});
     officer.Child("Body").At({0, 0.9, 0}).Scaled({0.5, 1.8, 0.35}).With(Components::Box(P::Palette::police));
-    P::Trigger(services, "Radar", "radar", {200, -100}, {4, 4, StreetWidth}, 0);
+    // The street round him: a truck or trailer in it that hits him has hit the police.
+    P::Trigger(officer, "PoliceZone", "police_trigger", {-(StreetWidth / 2 + 1), 0}, {StreetWidth + 6, 4, 16}, 0);
+    P::Trigger(services, "Radar", "radar", {200, -100}, {4, 4, StreetWidth}, 0).With(RadarComponent(CitySpeedLimit));
     P::Pole(services, "SpeedCamera", {200, -100 - StreetWidth / 2 - 2}, 5, P::Palette::signal);
 
     // Traffic lights at the four inner junctions, a post on each corner.

@@ -290,6 +290,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     ContentObject& cameras = root.Child("Cameras");
     cameras.Child("cam_exterior").At({0, 4.5, rear - 9});
     cameras.Child("cam_interior").At({-0.55, cabY + 0.35, cabZ + 0.5});
+    if (drives) AddZonePieces(root, rootName);
     return root;
 }
 
@@ -345,5 +346,87 @@ ContentObject VehicleTemplateBuilder::Trailer(const TrailerRow& trailer)
     ContentObject& lights = root.Child("Lights");
     lights.Child("RearLightL").At({-halfWidth + 0.2, 0.9 - HitchHeight, rearZ});
     lights.Child("RearLightR").At({halfWidth - 0.2, 0.9 - HitchHeight, rearZ});
+    AddCouplingPieces(root, trailer);
     return root;
+}
+
+namespace {
+
+ContentObject* ChildNamed(ContentObject& parent, const std::string& name)
+{
+    for (const auto& child : parent.Children()) {
+        if (child->Name() == name) return child.get();
+    }
+    return nullptr;
+}
+
+// A lamp that shows a glow box while lit.
+OrderedJson& AddLamp(ContentObject& lights, const std::string& trailerName, const std::string& name, Vec3 at, Rgb glow)
+{
+    ContentObject& lamp = lights.Child(name).At(at);
+    lamp.Child("Glow").Inactive().Scaled({0.25, 0.12, 0.05}).With(Components::Box(glow, false));
+    OrderedJson& light = lamp.Component("VehicleLight");
+    light["halo"] = true;
+    light["has_flares"] = true;
+    light["flares"] = OrderedJson::array({Components::Ref(trailerName + "/Lights/" + name + "/Glow")});
+    return light;
+}
+
+} // namespace
+
+// The officer of a police check walks up to the driver's door.
+void VehicleTemplateBuilder::AddZonePieces(ContentObject& truck, const std::string& rootName)
+{
+    truck.Child("police_check_point").At({-1.8, 0, 1.5});
+    truck.Component("Vehicle")["police_check_point"] = Components::Ref(rootName + "/police_check_point");
+}
+
+void VehicleTemplateBuilder::AddCouplingPieces(ContentObject& trailer, const TrailerRow& row)
+{
+    const std::string name = trailer.Name();
+    OrderedJson& script = trailer.Component("Trailer");
+    script["trailer_attach"] = Components::Ref(name + "/Hitch/trailer_attach");
+    script["foot_collider"] = Components::Ref(name + "/Colliders/SupportLegs");
+    const char* corners[] = {"CornerFL", "CornerFR", "CornerRL", "CornerRR"};
+    for (int c = 0; c < 4; ++c) script["collider_check" + std::to_string(c)] = Components::Ref(name + "/CheckPoints/" + corners[c]);
+
+    // The lamps sit across the rear, where the corners say the trailer ends.
+    ContentObject* lights = ChildNamed(trailer, "Lights");
+    ContentObject* checkPoints = ChildNamed(trailer, "CheckPoints");
+    ContentObject* rearCorner = checkPoints ? ChildNamed(*checkPoints, "CornerRR") : nullptr;
+    const double rearZ = rearCorner ? rearCorner->Position().z : 1.0 - row.length;
+    const double halfWidth = row.width / 2;
+    const double lampY = 0.9 - HitchHeight;
+    if (lights) {
+        const Rgb red{1, 0.1, 0.05}, amber{1, 0.6, 0.05}, white{1, 1, 0.95};
+        AddLamp(*lights, name, "Stops", {0, lampY + 0.2, rearZ}, red);
+        AddLamp(*lights, name, "BlinkerL", {-halfWidth + 0.1, lampY, rearZ}, amber);
+        AddLamp(*lights, name, "BlinkerR", {halfWidth - 0.1, lampY, rearZ}, amber);
+        AddLamp(*lights, name, "Reverse", {0, lampY - 0.2, rearZ}, white);
+        AddLamp(*lights, name, "Markers", {0, lampY + 0.4, rearZ}, amber);
+        script["stops"] = Components::Ref(name + "/Lights/Stops");
+        script["blinkers_left"] = Components::Ref(name + "/Lights/BlinkerL");
+        script["blinkers_right"] = Components::Ref(name + "/Lights/BlinkerR");
+        script["rear_lights"] = Components::Ref(name + "/Lights/Reverse");
+        script["pozitii_spate"] = Components::Ref(name + "/Lights/Markers");
+    }
+
+    // Once its legs are up it rolls: raycast wheels under a low centre of mass, sprung to sag
+    // about 5 cm under the share of the load that the kingpin leaves them.
+    constexpr double WheelShare = 0.6;
+    constexpr double StaticSag = 0.05;
+    OrderedJson& dynamics = trailer.Component("VehicleDynamics");
+    dynamics["dragArea"] = 2.0;
+    dynamics["overrideCenterOfMass"] = true;
+    dynamics["centerOfMass"] = Triple({0, 0.3, (1.0 + rearZ) / 2});
+    const double wheelCount = std::max(1, row.axles) * 2.0;
+    const double springRate = std::round(row.mass * 9.81 * WheelShare / wheelCount / StaticSag / 1000.0) * 1000.0;
+    if (ContentObject* wheels = ChildNamed(trailer, "Wheels")) {
+        for (const auto& wheel : wheels->Children()) {
+            OrderedJson& rolling = wheel->Component("VehicleWheel");
+            rolling["radius"] = WheelRadius;
+            rolling["springRate"] = springRate;
+            rolling["handbrake"] = true;
+        }
+    }
 }

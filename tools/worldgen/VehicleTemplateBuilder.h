@@ -18,4 +18,8 @@ public:
 
 private:
     static ContentObject& AddWheel(ContentObject& wheels, std::string name, Vec3 at);
+    // What the truck's trigger zones and the coupling use: the police stop's check point on the
+    // truck; the trailer's hitch, legs, corners, lamps and rolling wheels.
+    static void AddZonePieces(ContentObject& truck, const std::string& rootName);
+    static void AddCouplingPieces(ContentObject& trailer, const TrailerRow& row);
 };

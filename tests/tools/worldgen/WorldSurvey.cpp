@@ -2,8 +2,10 @@
 
 #include "career/Map.h"
 #include "career/SwitchMap.h"
+#include "traffic/Radar.h"
 #include "traffic/Waypoint.h"
 
+#include "platform/engine/ComponentType.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -137,6 +139,14 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
             map.switches.push_back({PointOf(map.file, object), object.tag, target->map_id, target->enter_spawn_id});
         } else if (object.tag == "switch_map") {
             map.switchTagsWithoutTarget.push_back(map.file + ": " + ObjectPath(object));
+        }
+        if (const Collider* zone = object.GetComponent<Collider>(); zone && zone->isTrigger) {
+            SurveyedZone surveyed{map.file + ": " + ObjectPath(object), object.tag, {}, 0};
+            for (const SceneObject* holder = &object; holder; holder = holder->Parent()) {
+                for (const auto& component : holder->Components()) surveyed.components.push_back(component->Type()->name);
+            }
+            if (const Radar* camera = object.GetComponent<Radar>()) surveyed.speedLimit = camera->speed_limit;
+            map.zones.push_back(std::move(surveyed));
         }
         if (object.Parent() && object.Parent()->name == "Companies" && object.name.rfind("Company", 0) == 0) {
             SurveyedCompany company;

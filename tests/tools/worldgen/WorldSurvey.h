@@ -43,6 +43,14 @@ struct SurveyedRoute {
     size_t points = 0;
 };
 
+// A trigger zone with the components of its object and of the objects above it.
+struct SurveyedZone {
+    std::string path;
+    std::string tag;
+    std::vector<std::string> components; // type names, nearest object first
+    int speedLimit = 0;                  // of a speed camera's Radar
+};
+
 struct SurveyedMap {
     std::string id;
     std::string file;       // "Maps/<path>"
@@ -58,6 +66,7 @@ struct SurveyedMap {
     std::vector<SurveyedSwitch> switches;
     std::vector<SurveyedCompany> companies; // by index under "Companies"
     std::vector<std::string> switchTagsWithoutTarget;
+    std::vector<SurveyedZone> zones;
 };
 
 class WorldSurvey {
