@@ -120,9 +120,9 @@ void ReshowWarehousePoints(MainGameplay& game)
     }
 }
 
-void Uncouple(Vehicle* /*truck*/)
+void Uncouple(Vehicle* truck)
 {
-    // Will uncouple the truck's trailer (Vehicle::DetachTrailer).
+    if (truck) truck->DetachTrailer();
 }
 
 void HidePickupMark(Minimap* /*minimap*/)

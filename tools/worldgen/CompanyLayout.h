@@ -19,7 +19,9 @@ public:
     static ContentObject& Add(ContentObject& parent, const CompanyRow& company, bool withVisuals, double drivewayLength = 0,
                               const std::string& parentPath = "");
 
-    static constexpr Vec3 trailerSpawn{-35, 0, 25};
+    // A taken job's trailer appears half a metre above this point, at its origin, the kingpin: so
+    // the point lies that much below the hitch height, and the waiting trailer stands on its legs.
+    static constexpr Vec3 trailerSpawn{-35, 0.75, 25};
     static constexpr double trailerSpawnYaw = 0;
     static constexpr Vec3 unloadPoint{35, 0, 25};
     static constexpr double unloadPointYaw = 0;

@@ -1,0 +1,164 @@
+// A whole job on the game's own content, headless, with scripted keys and touches: the truck
+// drives into a warehouse, the board is opened and a job taken with fingers on the HUD, the truck
+// backs onto the job's trailer and couples, the rig arrives at the destination company's bay, and
+// the delivery lands in the settings store.
+#include "tests/career/DriveLoopFixture.h"
+
+#include "career/City.h"
+#include "career/Company.h"
+#include "career/FlyPanel.h"
+#include "career/Job.h"
+#include "career/MapNames.h"
+#include "career/UIJob.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SwingTwistJoint.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiSystem.h"
+#include "truck/Trailer.h"
+#include "truck/Vehicle.h"
+#include "truck/VehicleController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CareerJobDriveTest : public DriveLoopTest {
+protected:
+    template <class Condition> bool RunUntil(float seconds, Condition condition)
+    {
+        const float until = Clock::Time() + seconds;
+        while (Clock::Time() < until) {
+            if (condition()) return true;
+            RunFrame();
+        }
+        return condition();
+    }
+
+    // A finger down on the middle of the widget and up again a few frames later.
+    void Tap(const ui::Sprite& sprite, int finger)
+    {
+        const ui::PixelRect rect = sprite.ScreenRect();
+        ASSERT_FALSE(rect.Empty()) << sprite.Owner().name << " is not on the screen";
+        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
+        const Vector2 at{rect.x + rect.width * 0.5f, height - (rect.y + rect.height * 0.5f)};
+        In(0).Touch(finger, TouchPhase::Began, at);
+        In(0.1).Touch(finger, TouchPhase::Ended, at);
+        RunFor(0.2f);
+    }
+
+    // Puts a standing truck at a place, its wheels on the ground, nothing moving.
+    static void Teleport(Vehicle& truck, Vector3 position, Quaternion rotation)
+    {
+        truck.transform().SetPositionAndRotation(position, rotation);
+        Still(truck.Owner());
+    }
+
+    static void Still(SceneObject& object)
+    {
+        if (auto* body = object.GetComponent<RigidBody>()) {
+            body->SetVelocity({});
+            body->SetAngularVelocity({});
+        }
+    }
+
+    // Moves the coupled truck and trailer together, as one rigid rig, so that the middle of the
+    // trailer's four corners stands over `target` with the trailer heading `yaw`; heights stay.
+    static void MoveRig(Vehicle& truck, Trailer& trailer, Vector3 target, float yaw)
+    {
+        Vector3 middle{};
+        for (const Ref<SceneObject>& corner :
+             {trailer.collider_check0, trailer.collider_check1, trailer.collider_check2, trailer.collider_check3})
+            middle = middle + corner->transform().Position() * 0.25f;
+        const Quaternion turn = Quaternion::FromEuler(0, yaw - trailer.transform().EulerAngles().y, 0);
+        const Vector3 to{target.x, middle.y, target.z};
+        for (Transform* part : {&trailer.transform(), &truck.transform()})
+            part->SetPositionAndRotation(to + turn * (part->Position() - middle), turn * part->Rotation());
+        Still(trailer.Owner());
+        Still(truck.Owner());
+    }
+};
+
+TEST_F(CareerJobDriveTest, ATakenJobIsFetchedCoupledDeliveredAndPaidIntoTheStore)
+{
+    Level::SetMoney(1000);
+    MainGameplay& main = StartDrive();
+    ASSERT_TRUE(RunUntil(2, [&] { return main.engine_on && !main.ignited_engine; })) << "the engine starts by itself";
+    Vehicle& truck = *main.vehicle;
+    ASSERT_FALSE(main.cities.empty());
+    Company& company = *main.cities[0]->companies.at(0);
+
+    // Into the warehouse: from the driveway, straight on through the gate.
+    const Transform& gate = company.transform();
+    Teleport(truck, gate.Position() - gate.Forward() * 16, gate.Rotation());
+    In(0).Press("w");
+    ASSERT_TRUE(RunUntil(8, [&] { return main.Panel_Warehouse_0->active; })) << "no warehouse prompt";
+    In(0).Release("w").Press("s");
+    RunFor(3);
+    In(0).Release("s");
+    EXPECT_EQ(main.current_company_id, 0);
+
+    // The board, then the first easy job, by touch.
+    RunFor(0.5f); // the prompt has slid in
+    const Transform* showJobs = main.Panel_Warehouse_0->Owner().transform().Find("btn_show_jobs");
+    ASSERT_NE(showJobs, nullptr);
+    Tap(*showJobs->Owner().GetComponent<ui::Sprite>(), 0);
+    ASSERT_TRUE(main.Panel_Warehouse_1->active) << "no job board";
+    EXPECT_TRUE(MainGameplay::jobspanel_on);
+    RunFor(0.5f);
+    UIJob& row = *main.ui_jobs.at(0);
+    ASSERT_TRUE(row.job);
+    Job& job = *row.job;
+    const int reward = job.reward;
+    const Transform* take = row.Owner().transform().Find("Take");
+    ASSERT_NE(take, nullptr);
+    Tap(*take->Owner().GetComponent<ui::Sprite>(), 1);
+    ASSERT_EQ(main.current_job.Get(), &job) << "the job was not taken";
+    ASSERT_TRUE(main.spawned_trailer);
+    EXPECT_FALSE(MainGameplay::jobspanel_on);
+    Trailer& trailer = *main.spawned_trailer->GetComponent<Trailer>();
+    EXPECT_FALSE(trailer.IsCoupled());
+
+    // To the trailer: in front of it, then back under the kingpin in reverse.
+    const Transform& waiting = trailer.transform();
+    const Transform& body = truck.transform();
+    const Vector3 hitchInTruck = body.Rotation().Inverse() * (truck.trailer_attach->transform().Position() - body.Position());
+    Teleport(truck, waiting.Position() + waiting.Forward() * 7 - waiting.Rotation() * hitchInTruck, waiting.Rotation());
+    RunFor(0.5f);
+    In(0).Press("2");
+    In(0.1).Release("2").Press("w");
+    ASSERT_TRUE(RunUntil(20, [&] { return trailer.IsCoupled(); })) << "the truck did not couple";
+    In(0).Release("w").Press("s");
+    RunFor(2);
+    In(0).Release("s").Press("1");
+    In(0.1).Release("1");
+    RunFor(0.3f);
+    EXPECT_TRUE(truck.trailer_joint);
+    ASSERT_TRUE(main.current_point_unload) << "coupling marks the destination";
+
+    // The destination's map is loaded (a map switch would), and the rig stands in its bay.
+    const std::string destination = MapNames::GetMapName(std::to_string(job.dest_city_id));
+    ASSERT_FALSE(destination.empty());
+    ASSERT_TRUE(Scenes::Load("Maps/" + destination, LoadSceneMode::Additive));
+    RunFrame();
+    const Transform& bay = main.current_point_unload->transform();
+    const bool noDamage = truck.flag_no_damage;
+    const float distance = job.distance;
+    MoveRig(truck, trailer, bay.Position(), bay.EulerAngles().y);
+    ASSERT_TRUE(RunUntil(2, [&] { return !main.current_job; })) << "the parked trailer was not delivered";
+
+    // Paid, counted and saved.
+    const int experience = MainGameplay::ExperienceFor(distance, noDamage, false).Total();
+    EXPECT_EQ(Level::GetMoney(), 1000 + reward);
+    EXPECT_EQ(Level::GetTotalXP(), experience);
+    EXPECT_EQ(Level::GetTotalJobsDone(), 1);
+    EXPECT_EQ(Level::GetMonthlyReportCurrentReward(), reward);
+    EXPECT_EQ(Level::GetSavedOnce(), 1);
+    EXPECT_EQ(Level::GetTrailer(), 0) << "the delivered trailer is uncoupled before the save";
+    EXPECT_TRUE(main.Panel_JobDone->active);
+    EXPECT_FALSE(trailer.IsCoupled());
+}
+
+} // namespace
