@@ -27,16 +27,6 @@ namespace {
 
 class CareerJobDriveTest : public DriveLoopTest {
 protected:
-    template <class Condition> bool RunUntil(float seconds, Condition condition)
-    {
-        const float until = Clock::Time() + seconds;
-        while (Clock::Time() < until) {
-            if (condition()) return true;
-            RunFrame();
-        }
-        return condition();
-    }
-
     // A finger down on the middle of the widget and up again a few frames later.
     void Tap(const ui::Sprite& sprite, int finger)
     {

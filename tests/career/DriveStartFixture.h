@@ -3,6 +3,7 @@
 #include "career/Level.h"
 #include "career/MainGameplay.h"
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/resources/ContentRoots.h"
@@ -64,6 +65,17 @@ protected:
     {
         engine_->RunFrame();
         ++frames_;
+    }
+
+    // Runs frames until the condition holds or the seconds of frame time are spent; true when it held.
+    template <class Condition> bool RunUntil(float seconds, Condition condition)
+    {
+        const float until = Clock::Time() + seconds;
+        while (Clock::Time() < until) {
+            if (condition()) return true;
+            RunFrame();
+        }
+        return condition();
     }
 
     Engine& engine() { return *engine_; }

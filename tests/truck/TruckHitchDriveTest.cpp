@@ -33,17 +33,6 @@ public:
         SceneObject* trailer = Instantiate(*original, kingpin, body.Rotation());
         return *trailer->GetComponent<Trailer>();
     }
-
-    // Runs frames until the condition holds or the seconds are spent; true when it held.
-    template <class Condition> bool RunUntil(float seconds, Condition condition)
-    {
-        const float until = Clock::Time() + seconds;
-        while (Clock::Time() < until) {
-            if (condition()) return true;
-            RunFrame();
-        }
-        return condition();
-    }
 };
 
 TEST_F(TruckHitchDriveTest, TruckBacksOntoAWaitingTrailerCouplesItAndPullsItAway)
