@@ -19,6 +19,9 @@ template <class MakeTile> void TileAlong(Vec2 from, Vec2 to, MakeTile makeTile)
 }
 
 constexpr double SlabThickness = 0.2;
+// The road and the ground under it never damage a truck: touching them (a trailer's legs, a
+// chassis bottoming out) is no crash.
+constexpr int NeverDamagesLayer = 8;
 
 // What the wheels feel under a tile (grip, rolling resistance, the rolling sound); names as the
 // trucks' surface tables know them.
@@ -42,6 +45,7 @@ void MapPieces::Road(ContentObject& parent, Vec2 from, Vec2 to, double width, Rg
 {
     TileAlong(from, to, [&](Vec2 centre, double length, double yaw) {
         parent.Child("Road")
+            .Layer(NeverDamagesLayer)
             .At(Vec3::On(centre, -SlabThickness / 2))
             .Yawed(yaw)
             .Scaled({width, SlabThickness, length})
@@ -55,6 +59,7 @@ void MapPieces::GroundStrip(ContentObject& parent, Vec2 from, Vec2 to, double wi
 {
     TileAlong(from, to, [&](Vec2 centre, double length, double yaw) {
         parent.Child("Ground")
+            .Layer(NeverDamagesLayer)
             .At(Vec3::On(centre, GroundTop - SlabThickness / 2))
             .Yawed(yaw)
             .Scaled({width, SlabThickness, length})
@@ -71,6 +76,7 @@ void MapPieces::GroundArea(ContentObject& parent, Vec2 min, Vec2 max, double til
             double w = std::min(tileSize, max.x - x);
             double d = std::min(tileSize, max.z - z);
             parent.Child("Ground")
+                .Layer(NeverDamagesLayer)
                 .At({x + w / 2, GroundTop - SlabThickness / 2, z + d / 2})
                 .Scaled({w, SlabThickness, d})
                 .With(Components::Box(color, false))

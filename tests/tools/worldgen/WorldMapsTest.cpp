@@ -118,7 +118,8 @@ TEST_F(WorldMapsTest, SwitchPointsNameAnExistingMapAndEntryThatContinuesTheRoad)
 }
 
 // A truck placed at a start or entry point lands on a road; a switch point spans one; a trailer
-// spawns and is delivered on open ground, never inside a building. Grass lies 2 cm below roads.
+// spawns and is delivered on open ground, never inside a building. Grass lies 2 cm below roads,
+// and neither counts as a crash when a truck or trailer touches it.
 TEST_F(WorldMapsTest, TrucksAppearOnRoadsAndTrailersOnOpenGround)
 {
     auto expectOn = [](const SurveyedPoint& point, std::initializer_list<const char*> surfaces) {
@@ -126,6 +127,7 @@ TEST_F(WorldMapsTest, TrucksAppearOnRoadsAndTrailersOnOpenGround)
         for (const char* surface : surfaces) found = found || point.ground == surface;
         EXPECT_TRUE(found) << point.path << ": stands on '" << point.ground << "'";
         EXPECT_NEAR(point.groundHeight, 0.0f, 0.025f) << point.path << ": the surface below is not at road level";
+        EXPECT_EQ(point.groundLayer, 8) << point.path << ": the ground is not on the layer that never damages";
     };
     for (const auto& [id, map] : survey.maps) {
         if (map.initSpawn) expectOn(*map.initSpawn, {"Road"});

@@ -41,7 +41,10 @@ SurveyedPoint PointOf(const std::string& file, const SceneObject& object)
     Vector3 above = point.position;
     above.y = 3;
     if (auto hit = Physics::Raycast(above, Vector3{0, -1, 0}, 10, AllLayers, QueryTriggers::Ignore)) {
-        if (hit->collider) point.ground = hit->collider->Owner().name;
+        if (hit->collider) {
+            point.ground = hit->collider->Owner().name;
+            point.groundLayer = hit->collider->Owner().layer;
+        }
         point.groundHeight = hit->point.y;
     }
     return point;

@@ -19,6 +19,7 @@ struct SurveyedPoint {
     // What a ray straight down from 3 m above the point meets first (triggers ignored).
     std::string ground;      // the name of the object hit; empty when nothing is below
     float groundHeight = 0;
+    int groundLayer = -1;
 };
 
 struct SurveyedSwitch {
