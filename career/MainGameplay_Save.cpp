@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SwingTwistJoint.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scenes.h"
 #include "platform/sky/SkyController.h"
@@ -147,7 +148,10 @@ void MainGameplay::ChangeVehicle()
     // A coupled trailer stays where it stands, waiting as at the company; the job goes on and the
     // new truck couples it again at its hitch.
     if (Trailer* trailer = CoupledTrailer()) {
-        // Will also remove the coupling joint here, once coupling makes one (it goes with the old truck).
+        if (vehicle && vehicle->trailer_joint) {
+            Destroy(vehicle->trailer_joint.Get());
+            vehicle->trailer_joint = nullptr;
+        }
         trailer->vehicle = nullptr;
         if (RigidBody* body = trailer->Owner().GetComponent<RigidBody>()) body->isKinematic = true;
     }

@@ -1,6 +1,7 @@
 #include "tests/career/SavedDriveFixture.h"
 
 #include "platform/engine/Log.h"
+#include "platform/physics/SwingTwistJoint.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CameraController.h"
 #include "truck/VehicleController.h"
@@ -99,6 +100,29 @@ TEST_F(ChangeVehicleTest, ACoupledTrailerStaysWhereItStandsAndTheJobGoesOn)
 
     Couple(main, trailer);
     EXPECT_EQ(main.CoupledTrailer(), &coupling);
+}
+
+// With the real coupling: the old truck's joint goes before the truck does, and the trailer,
+// left standing at the hitch, couples to the new truck from there.
+TEST_F(ChangeVehicleTest, ARealCouplingIsLetGoAndTheNewTruckCouplesTheTrailerAgain)
+{
+    Level::SetVehicle(TruckA);
+    MainGameplay& main = Start();
+    const Vector3 hitch = main.vehicle->trailer_attach->transform().Position();
+    SceneObject& trailer = TakeJob(main, 3, Job::JobType::Regular, hitch, main.vehicle->transform().EulerAngles());
+    main.vehicle->AttachTrailer();
+    Trailer& coupling = *trailer.GetComponent<Trailer>();
+    ASSERT_TRUE(coupling.IsCoupled());
+    const Ref<SwingTwistJoint> oldJoint = main.vehicle->trailer_joint;
+    ASSERT_TRUE(oldJoint);
+
+    ChangeTo(main, 7);
+    EXPECT_FALSE(coupling.IsCoupled());
+    RunFrame();
+    EXPECT_FALSE(oldJoint) << "the old truck's joint is gone";
+    ASSERT_TRUE(RunUntil(1, [&] { return coupling.IsCoupled(); })) << "the new truck stands in the hitch trigger";
+    EXPECT_EQ(coupling.vehicle.Get(), main.vehicle.Get());
+    EXPECT_TRUE(main.vehicle->trailer_joint);
 }
 
 TEST_F(ChangeVehicleTest, ATruckWithoutItsModelIsNotChangedTo)
