@@ -5,6 +5,7 @@
 #include "career/FlyPanel.h"
 #include "career/GameplayData.h"
 #include "career/Level.h"
+#include "menus/PauseMenu.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "truck/CameraController.h"
@@ -56,7 +57,7 @@ void MainGameplay::OnFrame()
     if (Input::GetKeyDown(Key::Escape)) {
         paused = !paused;
         Pause(paused);
-        // Will put the pause menu on its first panel.
+        if (pause_menu) pause_menu->SetPanel(0);
         if (Panel_PhotoMode) Panel_PhotoMode->Hide(false);
     }
 

@@ -389,9 +389,9 @@ void MainGameplay::RetryJob()
     Level::SetJobCargoDamage(WholeCargoHealth());
     if (job->job_type == Job::JobType::Timed) HidePanel(Panel_TimedJobFail, true);
     if (job->job_type == Job::JobType::Explosive) HidePanel(Panel_ExplosiveJobFail, true);
+    // Taken afresh, with retry_job clear again: a cancel of the retried job must clear its timer
+    // and cargo health like any other, or they would run on into the next job.
     TakeJob(*job);
-    // Set after taking: taking a job starts clean, and this one is the failed job again.
-    retry_job = true;
     ++retries;
 }
 

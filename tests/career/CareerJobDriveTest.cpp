@@ -126,6 +126,8 @@ TEST_F(CareerJobDriveTest, ATakenJobIsFetchedCoupledDeliveredAndPaidIntoTheStore
     In(0.1).Release("1");
     RunFor(0.3f);
     EXPECT_TRUE(truck.trailer_joint);
+    EXPECT_TRUE(truck.flag_no_damage) << "backing under a trailer and coupling it is no crash";
+    EXPECT_EQ(truck.damage, 0);
     ASSERT_TRUE(main.current_point_unload) << "coupling marks the destination";
 
     // The destination's map is loaded (a map switch would), and the rig stands in its bay.

@@ -2,6 +2,7 @@
 
 #include "career/City.h"
 #include "career/FlyPanel.h"
+#include "menus/PauseMenu.h"
 #include "career/GameplayData.h"
 #include "career/HudFormat.h"
 #include "career/Job.h"
@@ -781,9 +782,11 @@ TEST_F(DriveLoopTest, EscapeFlipsThePauseAndConvoyPlayHasNoCancelButton)
 {
     MainGameplay& main = StartDrive();
     main.Panel_PhotoMode->Show(false);
+    main.pause_menu->SetPanel(3);
     In(0).Press("escape");
     RunFrame();
     EXPECT_TRUE(MainGameplay::paused);
+    EXPECT_EQ(main.pause_menu->currentPanel, 0) << "the pause menu opens on its first panel";
     EXPECT_FALSE(main.Panel_PhotoMode->active);
     In(0).Release("escape");
     RunFrame();

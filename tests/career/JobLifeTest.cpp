@@ -312,7 +312,7 @@ TEST_F(JobLifeTest, ATimedJobThatRunsOutCanBeRetriedFromTheOfferingCompanyAndDel
     game.vehicle->flag_no_damage = false;
     game.RetryJob();
     EXPECT_EQ(game.retries, 1);
-    EXPECT_TRUE(game.retry_job);
+    EXPECT_FALSE(game.retry_job) << "the retried job is taken afresh";
     EXPECT_EQ(game.current_job.Get(), &job);
     EXPECT_TRUE(game.vehicle->flag_no_damage) << "set anew for the retry";
     ASSERT_TRUE(game.spawned_trailer);
@@ -357,6 +357,26 @@ TEST_F(JobLifeTest, AnExplodedCargoOffersTheRetryAndTheNextJobStartsWithAWholeCa
     Couple();
     EXPECT_TRUE(game.explosive_cargo);
     EXPECT_EQ(game.cargo_damage, 100);
+}
+
+TEST_F(JobLifeTest, CancellingARetriedJobClearsItsTimerAndCargoHealth)
+{
+    MainGameplay& game = Start();
+    for (const auto& [cargo, type] : {std::pair{17, Job::JobType::Timed}, std::pair{14, Job::JobType::Explosive}}) {
+        game.TakeJob(MakeJob(cargo, type, 100, 3000));
+        Couple();
+        game.timeLeft = -1;
+        game.cargo_damage = -1;
+        game.JobFailed();
+        game.RetryJob();
+        Couple();
+        ASSERT_TRUE(game.isTimerRunning || game.explosive_cargo);
+        game.CancelJob(true);
+        EXPECT_FALSE(game.isTimerRunning) << static_cast<int>(type);
+        EXPECT_FALSE(game.timer->ActiveSelf()) << static_cast<int>(type);
+        EXPECT_FALSE(game.explosive_cargo) << static_cast<int>(type);
+        EXPECT_FALSE(game.damage_panel->ActiveSelf()) << static_cast<int>(type);
+    }
 }
 
 TEST_F(JobLifeTest, TakingAnotherJobAfterAFailureDropsTheFailedJobsKeptTimer)
