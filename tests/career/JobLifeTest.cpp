@@ -300,7 +300,9 @@ TEST_F(JobLifeTest, ATimedJobThatRunsOutCanBeRetriedFromTheOfferingCompanyAndDel
     game.JobFailed();
     EXPECT_TRUE(Shown(game.Panel_TimedJobFail));
     EXPECT_FALSE(game.isTimerRunning);
-    EXPECT_TRUE(game.timer->ActiveSelf()) << "the stopped timer stays on screen";
+    // The failure itself leaves the stopped timer up; the HUD's next late step hides any timer that
+    // does not run.
+    EXPECT_TRUE(game.timer->ActiveSelf()) << "the failure does not hide the timer itself";
     EXPECT_EQ(game.timer_label->color, game.orange);
     EXPECT_TRUE(game.retry_job);
     EXPECT_EQ(game.failed_job.Get(), &job);
