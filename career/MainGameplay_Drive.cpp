@@ -160,7 +160,9 @@ void MainGameplay::HidePoints()
     for (const Ref<FlyPanel>* panel : {&Panel_Fuel_0, &Panel_Fuel_1, &Panel_Service_0, &Panel_Service_1, &Panel_Sleep_0,
                                        &Panel_Sleep_1, &Panel_Warehouse_0})
         HideIfShown(*panel);
-    if (HideIfShown(Panel_Warehouse_1)) {
+    // The several-axles notice hides the board without letting the truck go: a board that was open
+    // is let go here even when it is already hidden, or the truck would stay held.
+    if (HideIfShown(Panel_Warehouse_1) || jobspanel_on) {
         jobspanel_on = false;
         if (vController) vController->brakeValue = vController->handbrakeValue = vController->gas = 0;
     }

@@ -490,4 +490,30 @@ TEST_F(JobBoardPartsTest, TakingARowWithoutAJobDoesNothing)
     EXPECT_TRUE(log.Contains("no job")) << log.Text();
 }
 
+// A two-axle truck's greyed special job shows the several-axles notice in place of the board;
+// closing the notice lets the truck go as closing the board would.
+TEST_F(JobBoardTest, ClosingTheSeveralAxlesNoticeLetsTheTruckGo)
+{
+    MainGameplay& main = StartAtWarehouse(0);
+    main.PointWarehouse(1, -1);
+    ASSERT_TRUE(MainGameplay::jobspanel_on);
+    InputController& greyed = *main.specialJob1Take->GetComponent<InputController>();
+    ASSERT_TRUE(greyed.need_double_axis);
+    greyed.OnPress(true);
+    greyed.OnPress(false);
+    EXPECT_TRUE(main.Panel_NeedAxis->active);
+    EXPECT_FALSE(main.Panel_Warehouse_1->active);
+
+    const Transform* close = main.Panel_NeedAxis->Owner().transform().Find("btn_close");
+    ASSERT_NE(close, nullptr);
+    InputController& ok = *close->Owner().GetComponent<InputController>();
+    ok.OnPress(true);
+    ok.OnPress(false);
+    for (int frame = 0; frame < 40; ++frame) RunFrame(); // the notice slides out
+    EXPECT_FALSE(main.Panel_NeedAxis->active);
+    EXPECT_FALSE(MainGameplay::jobspanel_on);
+    EXPECT_EQ(main.vController->brakeValue, 0);
+    EXPECT_EQ(main.vController->handbrakeValue, 0);
+}
+
 } // namespace
