@@ -278,7 +278,19 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"the rewarded video is shown on the press", "watch_rewarded", {Press, Release}, {},
                  {"plugins.ShowRewardedVideo()"}},
         RoleCase{"the CB radio's question", "cb_ask_weather", {Press, Release}, {}, {"radio.AskWeather()"}},
-        RoleCase{"the music player stops", "music_stop", {Press, Release}, {}, {"music.Stop()"}}),
+        RoleCase{"the music player stops", "music_stop", {Press, Release}, {}, {"music.Stop()"}},
+        RoleCase{"the wipers step on the press", "wipers", {Press}, {}, {"truck.WiperSwitch()"}},
+        RoleCase{"a gear up on the press, held until the release", "gear_up", {Press}, {}, {"controller.ManualUp()"},
+                 0.5f, 0.5f, {{gearPressed, true}}},
+        RoleCase{"a gear down, released", "gear_down", {Press, Release}, {}, {"controller.ManualDown()"}, 0.5f, 0.5f,
+                 {{gearPressed, false}}},
+        RoleCase{"auto-park on the release", "autopark", {Press, Release}, {}, {"gameplay.AutoPark()"}},
+        RoleCase{"retry on the release", "retry_job", {Press, Release}, {}, {"gameplay.RetryJob()"}},
+        RoleCase{"save from the pause menu", "save_game", {Press, Release}, {}, {"gameplay.SaveGame()"}},
+        RoleCase{"sleep closes the popups first", "sleep", {Press, Release}, {},
+                 {"gameplay.HidePoints()", "gameplay.Sleep()"}},
+        RoleCase{"repair closes the popups first", "repair", {Press, Release}, {},
+                 {"gameplay.HidePoints()", "gameplay.Repair()"}}),
     [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.role) + "_" + std::to_string(info.index); });
 
 TEST_F(InputControllerTest, ReleasingAnArrowStopsTheSteeringAtOnceAndTheHeldArrowTakesOverNextFrame)
