@@ -1,6 +1,7 @@
 #include "platform/store/CorruptFileAside.h"
 #include "platform/store/SettingsStore.h"
 
+#include "StoreFileTest.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,17 +53,7 @@ void WriteDatabase(const fs::path& file, const std::string& sql)
     ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
 }
 
-class SettingsFile : public testing::Test {
-protected:
-    std::unique_ptr<SettingsStore> Open()
-    {
-        return SettingsStore::OpenFile(file, [this](std::string_view message) { reports.emplace_back(message); });
-    }
-
-    TempFolder folder;
-    fs::path file = folder.Path() / "settings.db";
-    std::vector<std::string> reports;
-};
+class SettingsFile : public StoreFileTest {};
 
 TEST_F(SettingsFile, OpenCreatesMissingFolders)
 {

@@ -2,6 +2,7 @@
 #include "platform/store/SettingsTransaction.h"
 
 #include "KillingVfs.h"
+#include "StoreFileTest.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GroupedChanges : public testing::Test {
-protected:
-    std::unique_ptr<SettingsStore> Open()
-    {
-        return SettingsStore::OpenFile(file, [this](std::string_view message) { reports.emplace_back(message); });
-    }
-
-    TempFolder folder;
-    fs::path file = folder.Path() / "settings.db";
-    std::vector<std::string> reports;
-};
+class GroupedChanges : public StoreFileTest {};
 
 TEST_F(GroupedChanges, AreSeenInsideAndReachOtherReadersOnlyAtCommit)
 {
