@@ -104,7 +104,7 @@ ScriptedPlayer::State ScriptedPlayer::Advance()
     }
     if (state_ == State::Playing) {
         state_ = State::Passed;
-        outcome_ = scriptName_ + ": all " + std::to_string(steps.size()) + " steps passed";
+        outcome_ = scriptName_ + ": passed (" + std::to_string(steps.size()) + (steps.size() == 1 ? " step)" : " steps)");
     }
     return state_;
 }

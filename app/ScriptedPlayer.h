@@ -13,7 +13,8 @@ class ScriptedInputBackend;
 
 // A player who follows a script (see PlayerScript) against the running game: it presses keys and
 // taps through the scripted input backend, and checks what the game logs and shows. The app asks
-// it between frames to play what is due; it hears every log line from its making on.
+// it between frames to play what is due; it hears every log line from its making on (as a log
+// capture does: one player at a time, gone before the next is made).
 class ScriptedPlayer {
 public:
     enum class State { Playing, Passed, Failed };
