@@ -167,6 +167,7 @@ void MainGameplay::LinkTruck()
     if (main_camera) {
         main_camera->main = this;
         main_camera->veh_cameras = vehicle ? vehicle->veh_cameras : nullptr;
+        main_camera->UpdateTargets();
     }
     if (vController) vController->GearForward();
 }

@@ -13,7 +13,10 @@ void CameraController::NextCamera()
 
 void CameraController::UpdateTargets()
 {
-    // Will point the camera rigs at the current truck's anchors.
+    // Will point the other rigs at their anchors too, with the cab state of the current mode.
+    if (!cam_exterior || !veh_cameras) return;
+    Transform* lookAt = veh_cameras->transform().Find("CameraLookAtPoint");
+    cam_exterior->target = lookAt ? &lookAt->Owner() : veh_cameras.Get();
 }
 
 void CameraController::ZoomTrailer(bool zoomout)

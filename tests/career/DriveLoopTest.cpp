@@ -23,6 +23,10 @@
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
+#include "platform/render/Camera.h"
+#include "truck/CamTouchExt.h"
+#include "truck/CameraController.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -912,6 +916,28 @@ TEST_F(DriveLoopTest, WDrivesTheTruckForwardTheHudShowsItAndSBrakesItToAStop)
     RunFrame();
     RunFrame();
     EXPECT_EQ(controls.brakeValue, 0.0f);
+}
+
+TEST_F(DriveLoopTest, TheMainCameraFollowsTheDrivingTruckFromBehind)
+{
+    MainGameplay& main = StartDrive();
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr) << "the gameplay scene draws through its main camera";
+    ASSERT_NE(main.main_camera->cam_exterior, nullptr);
+    const SceneObject* lookAt = main.main_camera->cam_exterior->target.Get();
+    ASSERT_NE(lookAt, nullptr);
+    EXPECT_EQ(lookAt->name, "CameraLookAtPoint");
+
+    RunFor(0.6f);
+    In(0).Press("w");
+    RunFor(8);
+    const Transform& truck = main.tempVehicle->transform();
+    const Vector3 offset = camera->transform().Position() - lookAt->transform().Position();
+    EXPECT_GE(offset.Magnitude(), 7 - 0.5f);
+    EXPECT_LE(offset.Magnitude(), 13 + 0.5f);
+    EXPECT_LT(Vector3::Dot(offset, truck.Forward()), -5) << "behind the truck";
+    EXPECT_GT(offset.y, 1) << "above it";
+    EXPECT_GT(Vector3::Dot(camera->transform().Forward(), -offset.Normalized()), 0.95f) << "looking at it";
 }
 
 } // namespace

@@ -290,6 +290,8 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     ContentObject& cameras = root.Child("Cameras");
     cameras.Child("cam_exterior").At({0, 4.5, rear - 9});
     cameras.Child("cam_interior").At({-0.55, cabY + 0.35, cabZ + 0.5});
+    // What the exterior orbit circles: above the truck's middle, so the view clears the cab roof.
+    cameras.Child("CameraLookAtPoint").At({0, cabY + 1.0, (front + rear) / 2});
     if (drives) AddZonePieces(root, rootName);
     return root;
 }
