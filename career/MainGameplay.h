@@ -332,6 +332,9 @@ public:
 
     // Saving the drive and changing trucks (MainGameplay_Save.cpp).
     void SaveGame();
+    // Quitting the game is the moment a phone game goes to the background: a running
+    // single-player drive is saved as the pause menu's save does.
+    void OnApplicationQuit() override;
     void ChangeVehicle();
     void SetMaxFuel();
 

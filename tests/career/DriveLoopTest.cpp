@@ -517,6 +517,67 @@ TEST_F(DriveLoopTest, TheSteeringControlsFollowTheDrivingModeAndThePanels)
     }
 }
 
+// A desktop has no accelerometer: in tilt mode the arrows tilt, ramped as a keyboard axis, and a
+// pad's left stick tilts as far as it is pushed.
+TEST_F(DriveLoopTest, TheArrowsAndALeftStickTiltInTiltMode)
+{
+    Level::SetDrivingMode(0);
+    MainGameplay& main = StartDrive();
+    const VehicleController& truck = *main.vController;
+    auto steering = [&truck] { return truck.LatestInput().steering; };
+    ASSERT_EQ(steering(), 0.0f) << "lying flat";
+
+    In(0).Press(Key::RightArrow);
+    RunFrame();
+    RunFrame();
+    EXPECT_GT(steering(), 0.0f);
+    EXPECT_LT(steering(), 0.2f) << "ramped, not at once";
+    RunFor(0.5f);
+    EXPECT_NEAR(steering(), 1.0f, 0.01f) << "full tilt at the stored sensitivity 1 (the truck barely rolls)";
+
+    In(0).Release(Key::RightArrow).Press(Key::LeftArrow);
+    RunFrame();
+    RunFrame();
+    EXPECT_LT(steering(), 0.0f) << "turning the other way starts from the middle";
+    RunFor(0.5f);
+    EXPECT_NEAR(steering(), -1.0f, 0.01f);
+
+    In(0).Release(Key::LeftArrow);
+    RunFor(0.5f);
+    EXPECT_FLOAT_EQ(steering(), 0.0f) << "back to the middle";
+
+    In(0).Axis(1, 0, 0.8f);
+    RunFrame();
+    RunFrame();
+    EXPECT_GT(steering(), 0.6f);
+    In(0).Axis(1, 0, 0.0f);
+    RunFrame();
+    RunFrame();
+    EXPECT_FLOAT_EQ(steering(), 0.0f);
+}
+
+// The arrows tilt only: the buttons and the wheel steer as before.
+TEST_F(DriveLoopTest, TheArrowsLeaveTheButtonsAndTheWheelAlone)
+{
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        FreshStore();
+        Level::SetDrivingMode(mode);
+        MainGameplay& main = StartDrive();
+        VehicleController& truck = *main.vController;
+        In(0).Press(Key::RightArrow);
+        RunFor(0.5f);
+        EXPECT_EQ(truck.LatestInput().steering, 0.0f);
+        EXPECT_EQ(truck.steerButton, 0.0f);
+        In(0).Release(Key::RightArrow).Press(Key::D);
+        RunFor(0.5f);
+        EXPECT_EQ(truck.steerButton, 1.0f) << "D is the right button";
+        EXPECT_EQ(truck.LatestInput().steering > 0, mode == 1) << "which steers in button mode only";
+        In(0).Release(Key::D);
+        RunFor(0.5f);
+    }
+}
+
 TEST_F(DriveLoopTest, TheDashboardStaysAsItIsInTheCabView)
 {
     MainGameplay& main = StartDrive();
