@@ -35,6 +35,7 @@ std::string CommandLine::Usage(const std::string& program)
            "    {\"tap\": [640, 360]},                a touch at a window pixel, from the top left\n"
            "    {\"tap\": \"btn_pause\", \"within\": 5},  at the centre of a shown button, by name or path\n"
            "    {\"wait\": 1.5},                      seconds of game frames\n"
+           "    {\"capture\": \"menu.png\"},             this frame's picture as a PNG (in a window)\n"
            "    {\"expect\": {\"log\": \"drive started\"}, \"within\": 10},   logged since the script began\n"
            "    {\"expect\": {\"scene\": \"Gameplay\"}},  loaded; {\"activeScene\": \"Gameplay\"}: active\n"
            "    {\"expect\": {\"label\": \"HUD/Dashboard/Speed\", \"above\": 20}, \"within\": 15}\n"

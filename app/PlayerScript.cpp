@@ -14,7 +14,7 @@ namespace {
 using ScriptJson = nlohmann::ordered_json;
 using Kind = PlayerStep::Kind;
 
-constexpr std::array<std::string_view, 6> StepKinds{"press", "release", "hold", "tap", "wait", "expect"};
+constexpr std::array<std::string_view, 7> StepKinds{"press", "release", "hold", "tap", "wait", "capture", "expect"};
 constexpr std::array<std::string_view, 4> ExpectKinds{"log", "scene", "activeScene", "label"};
 
 template <size_t N> bool OneOf(const std::array<std::string_view, N>& names, std::string_view name)
@@ -159,6 +159,12 @@ bool ReadStep(const ScriptJson& json, PlayerStep& step, std::string& error)
         if (!value.is_number() || value.get<double>() < 0) return error = "\"wait\" takes a number of seconds, 0 or more", false;
         step.seconds = value.get<double>();
         return OnlyFields(json, {"wait"}, "a wait", error);
+    }
+    if (kind == "capture") {
+        step.kind = Kind::Capture;
+        if (!value.is_string() || value.get_ref<const std::string&>().empty()) return error = "\"capture\" takes a file name", false;
+        step.name = value.get<std::string>();
+        return OnlyFields(json, {"capture"}, "a capture", error);
     }
     if (kind == "tap") return ReadTap(json, step, error);
     return ReadExpectation(json, step, error);

@@ -11,7 +11,7 @@
 
 // One step of a scripted player, as read from its script file.
 struct PlayerStep {
-    enum class Kind { Press, Release, Hold, TapPoint, TapButton, Wait, ExpectLog, ExpectScene, ExpectActiveScene, ExpectLabel };
+    enum class Kind { Press, Release, Hold, TapPoint, TapButton, Wait, ExpectLog, ExpectScene, ExpectActiveScene, ExpectLabel, Capture };
 
     Kind kind = Kind::Wait;
     int number = 0;      // from 1, in the order of the file
@@ -21,7 +21,7 @@ struct PlayerStep {
     double seconds = 0;  // hold, wait
     double within = 0;   // how long an expectation (or a named button) may take to come true
     Vector2 point;       // tap: window pixels from the top left
-    std::string name;    // the button, label or scene, or the logged text
+    std::string name;    // the button, label or scene, the logged text, or the picture's file
     std::optional<double> above;
     std::optional<double> below;
 };
@@ -34,6 +34,7 @@ struct PlayerStep {
 //     {"tap": [640, 360]},                            a touch at a window pixel, from the top left
 //     {"tap": "HUD/Panel_Right/btn_pause", "within": 5}   a touch at the centre of a shown button (name or path)
 //     {"wait": 1.5},                                  seconds of game frames
+//     {"capture": "shots/menu.png"},                  what this frame shows, as a PNG (in a window)
 //     {"expect": {"log": "drive started"}, "within": 10}  logged since the script started
 //     {"expect": {"scene": "Gameplay"}},              loaded
 //     {"expect": {"activeScene": "Gameplay"}},

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/scene/Scenes.h"
@@ -134,6 +135,7 @@ ScriptedPlayer::Progress ScriptedPlayer::Begin(const PlayerStep& step)
     case Kind::Release: input->At(begunAt_).Release(step.key); return Progress::Done;
     case Kind::Hold: input->At(begunAt_).Hold(step.key, step.seconds); return Progress::Done;
     case Kind::TapPoint: Tap(step.point); return Progress::Waiting;
+    case Kind::Capture: ScreenCapture::CaptureToFile(step.name); return Progress::Done;
     default: return Continue(step);
     }
 }
@@ -144,7 +146,8 @@ ScriptedPlayer::Progress ScriptedPlayer::Continue(const PlayerStep& step)
     switch (step.kind) {
     case Kind::Press:
     case Kind::Release:
-    case Kind::Hold: return Progress::Done;
+    case Kind::Hold:
+    case Kind::Capture: return Progress::Done;
     case Kind::TapPoint: return Frame() >= doneAtFrame_ ? Progress::Done : Progress::Waiting;
     case Kind::TapButton:
         if (tapped_) return Frame() >= doneAtFrame_ ? Progress::Done : Progress::Waiting;

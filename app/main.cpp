@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <memory>
 
 namespace {
@@ -29,7 +30,9 @@ bool DisplayAvailable()
 {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
+    // SDL's offscreen driver gives a real GL window with no display at all (window tests).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (display && *display) || (wayland && *wayland) || (driver && std::string_view(driver) == "offscreen");
 }
 
 std::vector<std::filesystem::path> DefaultContentDirs()
