@@ -4,6 +4,7 @@
 #include "platform/physics/SwingTwistJoint.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CameraController.h"
+#include "truck/VehicleCameras.h"
 #include "truck/VehicleController.h"
 
 #include <string>
