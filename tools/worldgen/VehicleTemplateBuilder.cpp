@@ -186,7 +186,7 @@ void AddDriver(ContentObject& truck, Vec3 seat)
 // A needle on the dashboard, pivoting at its foot: 0 degrees is empty.
 void AddFuelGauge(ContentObject& interior)
 {
-    ContentObject& needle = interior.Child("FuelGauge").At({-0.3, 0.1, 0.59}).Child("Needle");
+    ContentObject& needle = interior.Child("FuelGauge").At({-0.3, 0.02, 0.59}).Child("Needle");
     needle.Child("Pointer").At({0, 0.03, 0}).Scaled({0.008, 0.06, 0.004}).With(Components::Box({0.9, 0.3, 0.1}, false));
 }
 
@@ -328,32 +328,48 @@ void VehicleTemplateBuilder::AddCameraAnchors(ContentObject& truck, double front
     // Facing back at the cab from its front: the front orbit looks back along it, and the roadside
     // viewpoint is put ahead of the truck from it.
     cameras.Child("frontCamera").At({0, cabY, cabZ + 1.2}).Yawed(180);
-    // Ahead of the cab's corners, looking back along the truck's sides.
-    cameras.Child("leftCamera").At({-2.2, cabY + 1.0, cabZ + 1.5}).Rotated({10, 160, 0});
-    cameras.Child("rightCamera").At({2.2, cabY + 1.0, cabZ + 1.5}).Rotated({10, 200, 0});
-    // High over the truck, a little ahead of it, so the map view shows more of the road ahead.
-    cameras.Child("upCamera").At({0, 50, middle + 5});
+    // Out ahead of the cab's corners, looking back along the truck's sides.
+    cameras.Child("leftCamera").At({-4.5, cabY + 1.0, cabZ + 4.5}).Rotated({8, 160, 0});
+    cameras.Child("rightCamera").At({4.5, cabY + 1.0, cabZ + 4.5}).Rotated({8, 200, 0});
+    // High over the truck, a little ahead of it, so the map view shows a little more of the road
+    // ahead and the truck stays clear of the dashboard.
+    cameras.Child("upCamera").At({0, 50, middle + 2});
     // What the exterior orbit circles: above the truck's middle, so the view clears the cab roof.
     cameras.Child("CameraLookAtPoint").At({0, cabY + 1.0, middle});
 }
+
+namespace {
+
+// The cab's walls keep the sun off its inside: a glow of their own stands for the daylight
+// through the windows.
+OrderedJson CabPanel(const char* primitive, Rgb color, double glow)
+{
+    OrderedJson renderer = Components::Mesh(primitive, color, false);
+    renderer["materials"][0]["emission"] = OrderedJson::array({glow, glow, glow});
+    return renderer;
+}
+
+} // namespace
 
 // Dashboard, seat and steering wheel, and the cab's shell seen from inside: roof, back wall,
 // doors below the side windows and the pillars and header around the windscreen.
 void VehicleTemplateBuilder::AddCabInside(ContentObject& interior)
 {
-    constexpr Rgb Dark{0.12, 0.12, 0.13};
-    constexpr Rgb Trim{0.3, 0.3, 0.32};
-    interior.Child("Dashboard").At({0, -0.1, 0.8}).Scaled({2.2, 0.6, 0.4}).With(Components::Box(Dark));
-    interior.Child("Seat").At({-0.55, -0.5, -0.2}).Scaled({0.6, 0.9, 0.6}).With(Components::Box({0.2, 0.2, 0.22}));
+    constexpr Rgb Dark{0.25, 0.25, 0.27};
+    constexpr Rgb Trim{0.55, 0.53, 0.5};
+    constexpr double DarkGlow = 0.1;
+    constexpr double TrimGlow = 0.22;
+    interior.Child("Dashboard").At({0, -0.15, 0.8}).Scaled({2.2, 0.5, 0.4}).With(CabPanel("Box", Dark, DarkGlow));
+    interior.Child("Seat").At({-0.55, -0.5, -0.2}).Scaled({0.6, 0.9, 0.6}).With(CabPanel("Box", {0.2, 0.2, 0.22}, DarkGlow));
     interior.Child("SteeringWheel").At({-0.55, 0.15, 0.45}).Rotated({-45, 0, 0}).Scaled({0.45, 0.015, 0.45})
-        .With(Components::Mesh("Cylinder", Dark));
-    interior.Child("Roof").At({0, 1.38, 0}).Scaled({2.4, 0.08, 2.2}).With(Components::Box(Trim));
-    interior.Child("BackWall").At({0, 0.25, -1.08}).Scaled({2.4, 2.3, 0.06}).With(Components::Box(Trim));
-    interior.Child("Header").At({0, 1.2, 1.1}).Scaled({2.4, 0.3, 0.08}).With(Components::Box(Trim));
+        .With(CabPanel("Cylinder", Dark, DarkGlow));
+    interior.Child("Roof").At({0, 1.38, 0}).Scaled({2.4, 0.08, 2.2}).With(CabPanel("Box", Trim, TrimGlow));
+    interior.Child("BackWall").At({0, 0.25, -1.08}).Scaled({2.4, 2.3, 0.06}).With(CabPanel("Box", Trim, TrimGlow));
+    interior.Child("Header").At({0, 1.2, 1.1}).Scaled({2.4, 0.3, 0.08}).With(CabPanel("Box", Trim, TrimGlow));
     for (double side : {-1.0, 1.0}) {
         const char* s = side < 0 ? "L" : "R";
-        interior.Child(std::string("Door") + s).At({side * 1.18, -0.45, 0}).Scaled({0.06, 1.0, 2.2}).With(Components::Box(Trim));
-        interior.Child(std::string("Pillar") + s).At({side * 1.13, 0.4, 1.1}).Scaled({0.14, 1.3, 0.1}).With(Components::Box(Dark));
+        interior.Child(std::string("Door") + s).At({side * 1.18, -0.45, 0}).Scaled({0.06, 1.0, 2.2}).With(CabPanel("Box", Trim, TrimGlow));
+        interior.Child(std::string("Pillar") + s).At({side * 1.13, 0.4, 1.1}).Scaled({0.14, 1.3, 0.1}).With(CabPanel("Box", Dark, DarkGlow));
     }
 }
 
