@@ -196,6 +196,9 @@ public:
     Ref<ui::Picture> screenshot_texture; // the photo panel's preview of the capture
     Ref<SceneObject> btn_take_screenshot;
 
+    // --- camera modes
+    Ref<ui::Label> val_curr_camera; // the camera button's "mode/modes"
+
     // --- job board
     // The board's 21 rows by row index; the slot arrays below name the rows of each kind of job.
     static constexpr int JobBoardRows = 21;
