@@ -6,6 +6,7 @@
 #include "tests/support/OffscreenWindowTest.h"
 #include "tests/support/PictureChecks.h"
 
+#include "career/FlyPanel.h"
 #include "career/Level.h"
 #include "career/MainGameplay.h"
 #include "platform/engine/Clock.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "truck/InputController.h"
+#include "truck/VehicleController.h"
 
 #include <gtest/gtest.h>
 
@@ -198,8 +200,9 @@ TEST_F(PlayerPathWindowTest, AFirstDriveAsksForTheDrivingModeAndTheButtonsChoice
     Tap(*buttons->Owner().GetComponent<ui::Sprite>());
     RunFor(1.5f);
     EXPECT_EQ(Level::GetDrivingMode(), 1);
-    ASSERT_TRUE(main.btn_accelerate);
-    EXPECT_TRUE(main.btn_accelerate->Owner().ActiveInHierarchy()) << "the HUD did not come after the choice";
+    ASSERT_TRUE(main.btn_steer_left && main.Panel_Right);
+    EXPECT_TRUE(main.btn_steer_left->ActiveInHierarchy()) << "no steering buttons after the choice";
+    EXPECT_TRUE(main.Panel_Right->Owner().ActiveInHierarchy()) << "the HUD did not come after the choice";
 
     script->At(Clock::UnscaledTime()).Hold(KeyInput{Key::W, 0}, 3);
     RunFor(2.5f);
