@@ -53,5 +53,6 @@ void UIJob::ShowAxlesNotice(bool on)
 {
     if (!axles_notice) return;
     axles_notice->SetActive(on);
-    if (distance) distance->Owner().SetActive(!on);
+    for (const Ref<ui::Label>* line : {&dest_city, &distance})
+        if (*line) (*line)->Owner().SetActive(!on);
 }

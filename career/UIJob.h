@@ -36,6 +36,6 @@ public:
                    const std::string& rw, int cargo_id, Job::JobType type);
     // Hands the row's job to the drive.
     void TakeJob();
-    // A greyed special row says it needs several axles, in place of its distance.
+    // A greyed special row says it needs several axles, in place of its destination and distance.
     void ShowAxlesNotice(bool on);
 };
