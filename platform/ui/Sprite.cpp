@@ -52,7 +52,10 @@ void Sprite::AppendDrawCommands(DrawList& out) const
     }
     if (fillAmount < 1) ApplyFill(command, fillAmount, fillDirection);
     if (command.rect.Empty()) return;
-    if (command.texture && textureBorder > 0 && sliceBorder > 0 && fillAmount >= 1) return AppendSliced(command, textureBorder, out);
+    if (command.texture && textureBorder > 0 && sliceBorder > 0 && fillAmount >= 1) {
+        AppendSliced(command, textureBorder, out);
+        return;
+    }
     out.push_back(std::move(command));
 }
 
