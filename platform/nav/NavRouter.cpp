@@ -1,0 +1,139 @@
+#include "platform/nav/NavRouter.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+
+static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "the road mesh uses Detour's 32-bit polygon references");
+
+namespace {
+
+// Farther than the world is wide: the search for the nearest reachable point covers all it reaches.
+constexpr float ReachEverywhere = 1.0e6f;
+
+std::array<float, 3> ToDetour(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+
+} // namespace
+
+void NavRouter::QueryFree::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+
+NavRouter::NavRouter(DetourNavMesh mesh)
+    : mesh_(std::move(mesh)), query_(dtAllocNavMeshQuery()), filter_(std::make_unique<dtQueryFilter>())
+{
+    filter_->setIncludeFlags(DrivableFlag);
+    filter_->setExcludeFlags(0);
+    ready_ = mesh_ && query_ && dtStatusSucceed(query_->init(mesh_.get(), SearchNodes));
+    if (ready_) {
+        polygons_.resize(MaxPathPolygons);
+        reachable_.resize(SearchNodes);
+        cornerPoints_.resize(3 * MaxCorners);
+    }
+}
+
+NavRouter::~NavRouter() = default;
+
+int NavRouter::TileCount() const
+{
+    if (!mesh_) return 0;
+    const dtNavMesh& mesh = *mesh_;
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        if (mesh.getTile(i)->header) ++count;
+    }
+    return count;
+}
+
+std::optional<NavMeshLocation> NavRouter::FindNearest(Vector3 point, Vector3 halfExtents) const
+{
+    if (!ready_) return std::nullopt;
+    const auto centre = ToDetour(point);
+    const auto extents = ToDetour(halfExtents);
+    dtPolyRef polygon = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(centre.data(), extents.data(), filter_.get(), &polygon, nearest)) || polygon == 0) {
+        return std::nullopt;
+    }
+    return NavMeshLocation{polygon, FromDetour(nearest)};
+}
+
+bool NavRouter::FindPolygons(const NavMeshLocation& from, const NavMeshLocation& to, int& count, bool& truncated)
+{
+    const auto start = ToDetour(from.point);
+    const auto end = ToDetour(to.point);
+    count = 0;
+    const dtStatus status = query_->findPath(from.polygon, to.polygon, start.data(), end.data(), filter_.get(), polygons_.data(),
+                                             &count, MaxPathPolygons);
+    truncated = (status & (DT_BUFFER_TOO_SMALL | DT_OUT_OF_NODES)) != 0;
+    return dtStatusSucceed(status) && count > 0;
+}
+
+NavMeshLocation NavRouter::NearestReachable(const NavMeshLocation& from, Vector3 target)
+{
+    const auto start = ToDetour(from.point);
+    const auto goal = ToDetour(target);
+    int count = 0;
+    // A search that spreads from the start to everything connected to it (as far as the node pool goes).
+    query_->findPolysAroundCircle(from.polygon, start.data(), ReachEverywhere, filter_.get(), reachable_.data(), nullptr, nullptr,
+                                  &count, SearchNodes);
+    NavMeshLocation best = from;
+    float bestDistance = dtVdistSqr(start.data(), goal.data());
+    for (int i = 0; i < count; ++i) {
+        float closest[3];
+        if (dtStatusFailed(query_->closestPointOnPoly(reachable_[i], goal.data(), closest, nullptr))) continue;
+        const float distance = dtVdistSqr(closest, goal.data());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = {reachable_[i], FromDetour(closest)};
+        }
+    }
+    return best;
+}
+
+NavMeshPathStatus NavRouter::CalculatePath(const NavMeshLocation& from, Vector3 target, Vector3 halfExtents, NavMeshPath& path,
+                                           int maxCorners)
+{
+    path.Clear();
+    if (!ready_ || !query_->isValidPolyRef(from.polygon, filter_.get())) return path.status;
+
+    bool partial = false;
+    std::optional<NavMeshLocation> end = FindNearest(target, halfExtents);
+    if (!end) {
+        partial = true;
+        end = NearestReachable(from, target);
+    }
+    int count = 0;
+    bool truncated = false;
+    if (!FindPolygons(from, *end, count, truncated)) return path.status;
+    if (polygons_[count - 1] != end->polygon) {
+        partial = true;
+        // Detour's own fallback is the polygon its estimate liked best, not the nearest one.
+        if (!truncated) {
+            end = NearestReachable(from, target);
+            if (!FindPolygons(from, *end, count, truncated)) return path.status;
+        }
+        // Still short: the route outgrew the buffers, so it ends on the last polygon it has.
+        if (polygons_[count - 1] != end->polygon) {
+            const auto goal = ToDetour(target);
+            float closest[3];
+            if (dtStatusFailed(query_->closestPointOnPoly(polygons_[count - 1], goal.data(), closest, nullptr))) return path.status;
+            end = NavMeshLocation{polygons_[count - 1], FromDetour(closest)};
+        }
+    }
+
+    const auto start = ToDetour(from.point);
+    const auto finish = ToDetour(end->point);
+    const int cornerLimit = std::clamp(maxCorners, 1, MaxCorners);
+    int corners = 0;
+    const dtStatus status = query_->findStraightPath(start.data(), finish.data(), polygons_.data(), count, cornerPoints_.data(),
+                                                     nullptr, nullptr, &corners, cornerLimit);
+    if (dtStatusFailed(status) || corners == 0) return path.status;
+    if (status & DT_BUFFER_TOO_SMALL) partial = true;
+    path.corners.reserve(static_cast<size_t>(corners));
+    for (int i = 0; i < corners; ++i) path.corners.push_back(FromDetour(&cornerPoints_[3 * static_cast<size_t>(i)]));
+    path.status = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+    return path.status;
+}
