@@ -67,10 +67,12 @@ int IdBits(int n)
 
 bool CheckParams(const dtNavMeshParams& params, int32_t tileCount, std::string& reason)
 {
-    const bool finite = std::isfinite(params.orig[0]) && std::isfinite(params.orig[1]) && std::isfinite(params.orig[2]) &&
-                        std::isfinite(params.tileWidth) && std::isfinite(params.tileHeight);
-    if (!finite || params.tileWidth <= 0 || params.tileHeight <= 0) {
-        reason = "bad mesh parameters: the origin or the tile size is not a positive number";
+    // Tiles of a metre to a thousand kilometres keep every grid cell of the world within an int.
+    const auto isSize = [](float size) { return size >= 1.0f && size <= 1.0e6f; };
+    const bool inTheWorld = std::abs(params.orig[0]) <= NavFarthestCoordinate && std::abs(params.orig[1]) <= NavFarthestCoordinate &&
+                            std::abs(params.orig[2]) <= NavFarthestCoordinate;
+    if (!inTheWorld || !isSize(params.tileWidth) || !isSize(params.tileHeight)) {
+        reason = "bad mesh parameters: the origin or the tile size is out of range";
         return false;
     }
     // Detour allocates every tile slot up front: a damaged count must not make it reserve gigabytes.

@@ -1,11 +1,14 @@
 #include "platform/nav/NavRouter.h"
 
+#include "platform/nav/NavTileCheck.h"
+
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "the road mesh uses Detour's 32-bit polygon references");
 
@@ -13,6 +16,22 @@ namespace {
 
 // Farther than the world is wide: the search for the nearest reachable point covers all it reaches.
 constexpr float ReachEverywhere = 1.0e6f;
+
+// Detour's nearest-point search follows a null edge when no distance to the point is below
+// FLT_MAX, as for a point that is not a number or lies far enough away.
+bool IsQueryPoint(Vector3 p)
+{
+    return std::abs(p.x) <= NavFarthestCoordinate && std::abs(p.y) <= NavFarthestCoordinate && std::abs(p.z) <= NavFarthestCoordinate;
+}
+
+// Detour visits every grid cell a search box covers: a box over a million cells would stall the game.
+bool IsSearchBox(Vector3 halfExtents, const dtNavMeshParams& params)
+{
+    if (!(halfExtents.x >= 0 && halfExtents.y >= 0 && halfExtents.z >= 0) || !IsQueryPoint(halfExtents)) return false;
+    const double cellsX = 2.0 * halfExtents.x / params.tileWidth + 2.0;
+    const double cellsZ = 2.0 * halfExtents.z / params.tileHeight + 2.0;
+    return cellsX * cellsZ <= 1.0e6;
+}
 
 std::array<float, 3> ToDetour(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
@@ -49,7 +68,7 @@ int NavRouter::TileCount() const
 
 std::optional<NavMeshLocation> NavRouter::FindNearest(Vector3 point, Vector3 halfExtents) const
 {
-    if (!ready_) return std::nullopt;
+    if (!ready_ || !IsQueryPoint(point) || !IsSearchBox(halfExtents, *mesh_->getParams())) return std::nullopt;
     const auto centre = ToDetour(point);
     const auto extents = ToDetour(halfExtents);
     dtPolyRef polygon = 0;
@@ -60,14 +79,13 @@ std::optional<NavMeshLocation> NavRouter::FindNearest(Vector3 point, Vector3 hal
     return NavMeshLocation{polygon, FromDetour(nearest)};
 }
 
-bool NavRouter::FindPolygons(const NavMeshLocation& from, const NavMeshLocation& to, int& count, bool& truncated)
+bool NavRouter::FindPolygons(const NavMeshLocation& from, const NavMeshLocation& to, int& count)
 {
     const auto start = ToDetour(from.point);
     const auto end = ToDetour(to.point);
     count = 0;
     const dtStatus status = query_->findPath(from.polygon, to.polygon, start.data(), end.data(), filter_.get(), polygons_.data(),
                                              &count, MaxPathPolygons);
-    truncated = (status & (DT_BUFFER_TOO_SMALL | DT_OUT_OF_NODES)) != 0;
     return dtStatusSucceed(status) && count > 0;
 }
 
@@ -97,7 +115,10 @@ NavMeshPathStatus NavRouter::CalculatePath(const NavMeshLocation& from, Vector3 
                                            int maxCorners)
 {
     path.Clear();
-    if (!ready_ || !query_->isValidPolyRef(from.polygon, filter_.get())) return path.status;
+    if (!ready_ || !IsQueryPoint(from.point) || !IsQueryPoint(target) || !IsSearchBox(halfExtents, *mesh_->getParams()) ||
+        !query_->isValidPolyRef(from.polygon, filter_.get())) {
+        return path.status;
+    }
 
     bool partial = false;
     std::optional<NavMeshLocation> end = FindNearest(target, halfExtents);
@@ -106,22 +127,16 @@ NavMeshPathStatus NavRouter::CalculatePath(const NavMeshLocation& from, Vector3 
         end = NearestReachable(from, target);
     }
     int count = 0;
-    bool truncated = false;
-    if (!FindPolygons(from, *end, count, truncated)) return path.status;
+    if (!FindPolygons(from, *end, count)) return path.status;
     if (polygons_[count - 1] != end->polygon) {
+        // Detour stopped short: the target's polygon is cut off from the start (Detour then ends
+        // at the polygon its estimate liked best), or the route outgrew the node pool or the
+        // polygon buffer. The path ends at that last polygon's point nearest the target.
         partial = true;
-        // Detour's own fallback is the polygon its estimate liked best, not the nearest one.
-        if (!truncated) {
-            end = NearestReachable(from, target);
-            if (!FindPolygons(from, *end, count, truncated)) return path.status;
-        }
-        // Still short: the route outgrew the buffers, so it ends on the last polygon it has.
-        if (polygons_[count - 1] != end->polygon) {
-            const auto goal = ToDetour(target);
-            float closest[3];
-            if (dtStatusFailed(query_->closestPointOnPoly(polygons_[count - 1], goal.data(), closest, nullptr))) return path.status;
-            end = NavMeshLocation{polygons_[count - 1], FromDetour(closest)};
-        }
+        const auto goal = ToDetour(target);
+        float closest[3];
+        if (dtStatusFailed(query_->closestPointOnPoly(polygons_[count - 1], goal.data(), closest, nullptr))) return path.status;
+        end = NavMeshLocation{polygons_[count - 1], FromDetour(closest)};
     }
 
     const auto start = ToDetour(from.point);

@@ -39,13 +39,15 @@ public:
     int TileCount() const;
 
     // The nearest point of a drivable polygon within the box of these half sizes around the point.
+    // None for a point beyond the world (NavTileCheck.h) or a box over more than a million tiles.
     std::optional<NavMeshLocation> FindNearest(Vector3 point, Vector3 halfExtents) const;
 
     // The string-pulled path from a location on the mesh toward the target. Complete when the
-    // polygon nearest the target (within the box) is reached. Partial when that polygon cannot be
-    // reached or none lies near the target (the path then goes to the point nearest the target of
-    // all it can reach), or when the polygon or corner buffers fill. Invalid when the start is not
-    // on this mesh. The corners go to path.
+    // polygon nearest the target (within the box) is reached. Partial when Detour reports that
+    // polygon cut off (the path ends on the last polygon Detour reached, at its point nearest the
+    // target), when no polygon lies near the target (the path goes to the point nearest the
+    // target of all the start reaches), or when the node pool or the buffers run out. Invalid when the start is not
+    // on this mesh, or for points and boxes FindNearest refuses. The corners go to path.
     NavMeshPathStatus CalculatePath(const NavMeshLocation& from, Vector3 target, Vector3 halfExtents, NavMeshPath& path,
                                     int maxCorners = MaxCorners);
 
@@ -58,7 +60,7 @@ private:
     };
 
     // The polygons from the start to the end's polygon, or as far toward it as Detour gets.
-    bool FindPolygons(const NavMeshLocation& from, const NavMeshLocation& to, int& count, bool& truncated);
+    bool FindPolygons(const NavMeshLocation& from, const NavMeshLocation& to, int& count);
     // Of every polygon the start reaches, the point nearest the target.
     NavMeshLocation NearestReachable(const NavMeshLocation& from, Vector3 target);
 

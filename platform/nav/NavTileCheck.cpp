@@ -10,6 +10,14 @@ namespace {
 
 int64_t Align4(int64_t size) { return (size + 3) & ~int64_t{3}; }
 
+// A vertex as Detour stores it.
+struct Vertex {
+    float v[3];
+};
+
+// Detail triangle flags: two bits per edge, the low one set on the polygon's boundary.
+constexpr uint8_t AnyBoundaryEdge = DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 | DT_DETAIL_EDGE_BOUNDARY << 4;
+
 // Where each array of a tile starts, in the order Detour lays them out after the header.
 struct TileLayout {
     int64_t verts = 0;
@@ -50,20 +58,28 @@ bool Fail(std::string& reason, std::string text)
     return false;
 }
 
-bool AllFinite(const float* values, int count)
+// False for NaN too.
+bool IsCoordinate(float value) { return std::abs(value) <= NavFarthestCoordinate; }
+
+bool AllCoordinates(const float* values, int count)
 {
     for (int i = 0; i < count; ++i) {
-        if (!std::isfinite(values[i])) return false;
+        if (!IsCoordinate(values[i])) return false;
     }
     return true;
 }
 
-bool FloatsFinite(std::span<const uint8_t> bytes, int64_t offset, int64_t count)
+bool CoordinatesAt(std::span<const uint8_t> bytes, int64_t offset, int64_t count)
 {
     for (int64_t i = 0; i < count; ++i) {
-        if (!std::isfinite(ReadAt<float>(bytes, offset + i * int64_t{sizeof(float)}))) return false;
+        if (!IsCoordinate(ReadAt<float>(bytes, offset + i * int64_t{sizeof(float)}))) return false;
     }
     return true;
+}
+
+Vertex ReadVertex(std::span<const uint8_t> tile, int64_t verts, int index)
+{
+    return ReadAt<Vertex>(tile, verts + int64_t{index} * int64_t{sizeof(Vertex)});
 }
 
 bool CheckHeader(const dtMeshHeader& header, const dtNavMeshParams& params, std::string& reason)
@@ -85,9 +101,9 @@ bool CheckHeader(const dtMeshHeader& header, const dtNavMeshParams& params, std:
     }
     // Detour writes the end of the link list even when a tile needs no links.
     if (header.maxLinkCount < 1) return Fail(reason, "no room for links");
-    if (!AllFinite(header.bmin, 3) || !AllFinite(header.bmax, 3) || !std::isfinite(header.walkableHeight) ||
+    if (!AllCoordinates(header.bmin, 3) || !AllCoordinates(header.bmax, 3) || !std::isfinite(header.walkableHeight) ||
         !std::isfinite(header.walkableRadius) || !std::isfinite(header.walkableClimb) || !std::isfinite(header.bvQuantFactor)) {
-        return Fail(reason, "a value in its header is not a number");
+        return Fail(reason, "a value in its header that is not a number or lies beyond the world");
     }
     for (int axis = 0; axis < 3; ++axis) {
         const float extent = header.bmax[axis] - header.bmin[axis];
@@ -97,14 +113,14 @@ bool CheckHeader(const dtMeshHeader& header, const dtNavMeshParams& params, std:
         }
     }
     // A tile made for another origin or tile size lies elsewhere than its place in the grid says.
-    const float centreX = (header.bmin[0] + header.bmax[0]) * 0.5f;
-    const float centreZ = (header.bmin[2] + header.bmax[2]) * 0.5f;
-    const double cellX = std::floor((centreX - params.orig[0]) / params.tileWidth);
-    const double cellZ = std::floor((centreZ - params.orig[2]) / params.tileHeight);
-    if (cellX != header.x || cellZ != header.y) {
-        return Fail(reason, "it says it lies at cell (" + std::to_string(header.x) + ", " + std::to_string(header.y) +
-                                ") but its bounds are in cell (" + std::to_string(static_cast<long long>(cellX)) + ", " +
-                                std::to_string(static_cast<long long>(cellZ)) + ") of this mesh");
+    const double slackX = params.tileWidth * 0.001;
+    const double slackZ = params.tileHeight * 0.001;
+    const double cellX = params.orig[0] + double{params.tileWidth} * header.x;
+    const double cellZ = params.orig[2] + double{params.tileHeight} * header.y;
+    if (header.bmin[0] < cellX - slackX || header.bmax[0] > cellX + params.tileWidth + slackX || header.bmin[2] < cellZ - slackZ ||
+        header.bmax[2] > cellZ + params.tileHeight + slackZ) {
+        return Fail(reason, "its bounds lie outside its cell (" + std::to_string(header.x) + ", " + std::to_string(header.y) +
+                                ") of this mesh");
     }
     return true;
 }
@@ -120,10 +136,24 @@ bool CheckPolygons(std::span<const uint8_t> tile, const dtMeshHeader& header, co
         if (poly.getType() != DT_POLYTYPE_GROUND) return Fail(reason, which + " is not a ground polygon");
         for (int j = 0; j < poly.vertCount; ++j) {
             if (poly.verts[j] >= header.vertCount) return Fail(reason, which + " names a vertex past the tile's vertices");
+        }
+        for (int j = 0; j < poly.vertCount; ++j) {
             const unsigned short neighbour = poly.neis[j];
             // 0 is a wall, an external link names a side; anything else is a polygon of this tile, plus one.
             if (neighbour != 0 && !(neighbour & DT_EXT_LINK) && neighbour > header.polyCount) {
                 return Fail(reason, which + " names a neighbour past the tile's polygons");
+            }
+            // Recast links across the four seams only (Detour leaves a diagonal link's portal unset),
+            // and Detour places a link along its edge by dividing by the edge's length on the seam.
+            if (neighbour & DT_EXT_LINK) {
+                const int side = neighbour & ~DT_EXT_LINK;
+                if (side != 0 && side != 2 && side != 4 && side != 6) {
+                    return Fail(reason, which + " has a link to side " + std::to_string(side));
+                }
+                const int axis = side == 0 || side == 4 ? 2 : 0;
+                const Vertex a = ReadVertex(tile, at.verts, poly.verts[j]);
+                const Vertex b = ReadVertex(tile, at.verts, poly.verts[(j + 1) % poly.vertCount]);
+                if (a.v[axis] == b.v[axis]) return Fail(reason, which + " has a seam edge of no length");
             }
         }
     }
@@ -134,7 +164,8 @@ bool CheckDetail(std::span<const uint8_t> tile, const dtMeshHeader& header, cons
 {
     // Queries read the detail mesh of every ground polygon by the polygon's index.
     if (header.detailMeshCount < header.polyCount) {
-        return Fail(reason, std::to_string(header.detailMeshCount) + " detail meshes for " + std::to_string(header.polyCount) + " polygons");
+        return Fail(reason,
+                    std::to_string(header.detailMeshCount) + " detail meshes for " + std::to_string(header.polyCount) + " polygons");
     }
     for (int i = 0; i < header.polyCount; ++i) {
         const auto poly = ReadAt<dtPoly>(tile, at.polys + int64_t{i} * int64_t{sizeof(dtPoly)});
@@ -148,14 +179,21 @@ bool CheckDetail(std::span<const uint8_t> tile, const dtMeshHeader& header, cons
         }
         // A triangle corner below the polygon's corner count is a polygon vertex, above it a detail vertex.
         const int corners = poly.vertCount + detail.vertCount;
+        bool boundary = false;
         for (int t = 0; t < detail.triCount; ++t) {
             const int64_t triangle = at.detailTris + (int64_t{detail.triBase} + t) * 4;
             for (int k = 0; k < 3; ++k) {
-                if (tile[static_cast<size_t>(triangle + k)] >= corners) return Fail(reason, which + " has a triangle corner it does not hold");
+                if (tile[static_cast<size_t>(triangle + k)] >= corners) {
+                    return Fail(reason, which + " has a triangle corner it does not hold");
+                }
             }
+            boundary = boundary || (tile[static_cast<size_t>(triangle + 3)] & AnyBoundaryEdge) != 0;
         }
+        if (!boundary) return Fail(reason, which + " has no triangle on its polygon's boundary");
     }
-    if (!FloatsFinite(tile, at.detailVerts, int64_t{3} * header.detailVertCount)) return Fail(reason, "a detail vertex is not a number");
+    if (!CoordinatesAt(tile, at.detailVerts, int64_t{3} * header.detailVertCount)) {
+        return Fail(reason, "a detail vertex that is not a number or lies beyond the world");
+    }
     return true;
 }
 
@@ -182,6 +220,8 @@ bool CheckNavTile(std::span<const uint8_t> tile, const dtNavMeshParams& params, 
     if (at.end != static_cast<int64_t>(tile.size())) {
         return Fail(reason, "its counts need " + std::to_string(at.end) + " bytes, it has " + std::to_string(tile.size()));
     }
-    if (!FloatsFinite(tile, at.verts, int64_t{3} * header.vertCount)) return Fail(reason, "a vertex is not a number");
+    if (!CoordinatesAt(tile, at.verts, int64_t{3} * header.vertCount)) {
+        return Fail(reason, "a vertex that is not a number or lies beyond the world");
+    }
     return CheckPolygons(tile, header, at, reason) && CheckDetail(tile, header, at, reason) && CheckTree(tile, header, at, reason);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -131,6 +132,32 @@ TEST_F(NavMeshAgentTest, AFullCornerBufferMakesThePathPartial)
     EXPECT_EQ(mesh->CalculatePath(*start, SmallRoads::OnTheSecondArm, agent.searchHalfExtents, path, 2), NavMeshPathStatus::Partial);
     ASSERT_EQ(path.corners.size(), 2u) << Corners(path);
     EXPECT_TRUE(NearOnTheGround(path.corners[1], SmallRoads::Bend, SmallRoads::BendSlack));
+}
+
+// Detour would follow a null edge for these, or visit every cell of a huge box.
+TEST_F(NavMeshAgentTest, PointsAndBoxesDetourCannotSearchAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 box = agent.searchHalfExtents;
+    const std::optional<NavMeshLocation> start = mesh->FindNearest(SmallRoads::OnTheFirstArm, box);
+    ASSERT_TRUE(start);
+    struct Case {
+        const char* what;
+        Vector3 point;
+        Vector3 box;
+    };
+    const Case cases[] = {
+        {"a point that is not a number", {nan, 0, 5}, box},
+        {"a point beyond the world", {3.0e30f, 0, 5}, box},
+        {"a box that is not a number", SmallRoads::OnTheFirstArm, {30, nan, 30}},
+        {"a box turned inside out", SmallRoads::OnTheFirstArm, {-30, 5, 30}},
+        {"a box over more than a million tiles", SmallRoads::OnTheFirstArm, {1.0e6f, 5, 1.0e6f}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(mesh->FindNearest(c.point, c.box)) << c.what;
+        EXPECT_EQ(mesh->CalculatePath(*start, c.point, c.box, path), NavMeshPathStatus::Invalid) << c.what;
+        EXPECT_TRUE(path.corners.empty()) << c.what;
+    }
 }
 
 // The generator flags every drivable polygon 1; the routes take only those.

@@ -46,10 +46,10 @@ struct FileMap {
             at += 4 + static_cast<size_t>(Get<int32_t>(file, at));
         }
         header = Get<dtMeshHeader>(file, tileAt[0]);
-        const size_t verts = tileAt[0] + static_cast<size_t>(dtAlign4(sizeof(dtMeshHeader)));
+        verts = tileAt[0] + static_cast<size_t>(dtAlign4(sizeof(dtMeshHeader)));
         polys = verts + static_cast<size_t>(dtAlign4(12 * header.vertCount));
         const size_t links = polys + static_cast<size_t>(dtAlign4(static_cast<int>(sizeof(dtPoly)) * header.polyCount));
-        const size_t detailMeshes = links + static_cast<size_t>(dtAlign4(static_cast<int>(sizeof(dtLink)) * header.maxLinkCount));
+        detailMeshes = links + static_cast<size_t>(dtAlign4(static_cast<int>(sizeof(dtLink)) * header.maxLinkCount));
         const size_t detailVerts =
             detailMeshes + static_cast<size_t>(dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * header.detailMeshCount));
         detailTris = detailVerts + static_cast<size_t>(dtAlign4(12 * header.detailVertCount));
@@ -66,10 +66,25 @@ struct FileMap {
         return 0;
     }
 
+    // Where the first polygon edge of tile 0 that links across a seam keeps its neighbour.
+    size_t SeamEdge(const Bytes& file) const
+    {
+        for (int i = 0; i < header.polyCount; ++i) {
+            const size_t poly = polys + static_cast<size_t>(i) * sizeof(dtPoly);
+            for (int j = 0; j < DT_VERTS_PER_POLYGON; ++j) {
+                const size_t neighbour = poly + offsetof(dtPoly, neis) + static_cast<size_t>(j) * 2;
+                if (Get<uint16_t>(file, neighbour) & DT_EXT_LINK) return neighbour;
+            }
+        }
+        return 0;
+    }
+
     std::vector<size_t> tileSizeAt;
     std::vector<size_t> tileAt;
     dtMeshHeader header{};
+    size_t verts = 0;
     size_t polys = 0;
+    size_t detailMeshes = 0;
     size_t detailTris = 0;
     size_t bvTree = 0;
 };
@@ -111,7 +126,7 @@ TEST_F(NavMeshReaderTest, EveryDamagedFileIsRefusedWithItsReasonAndReadOnlyWithi
         {"parameters cut short", [](Bytes& b, const FileMap&) { b.resize(FileMap::FirstTile - 1); }, "the mesh parameters are cut short"},
         {"a tile width that is not a number",
          [](Bytes& b, const FileMap&) { Put(b, FileMap::Params + 12, std::numeric_limits<float>::quiet_NaN()); },
-         "bad mesh parameters: the origin or the tile size"},
+         "bad mesh parameters: the origin or the tile size is out of range"},
         {"room for a million tiles", [](Bytes& b, const FileMap&) { Put<int32_t>(b, FileMap::Params + 20, 1 << 20); },
          "bad mesh parameters: room for 1048576 tiles"},
         {"more tiles claimed than present", [](Bytes& b, const FileMap&) { Put<int32_t>(b, FileMap::TileCount, 3); },
@@ -128,7 +143,9 @@ TEST_F(NavMeshReaderTest, EveryDamagedFileIsRefusedWithItsReasonAndReadOnlyWithi
         {"a byte after the last tile", [](Bytes& b, const FileMap&) { b.push_back(0); }, "1 stray bytes after the last tile"},
         {"a tile built for another origin",
          [](Bytes& b, const FileMap&) { Put(b, FileMap::Params, Get<float>(b, FileMap::Params) + 400.0f); },
-         "tile 0: it says it lies at cell (0, 0) but its bounds are in cell (-1, 0) of this mesh"},
+         "tile 0: its bounds lie outside its cell (0, 0) of this mesh"},
+        {"a tile built for another tile size", [](Bytes& b, const FileMap&) { Put(b, FileMap::Params + 12, 200.0f); },
+         "tile 0: its bounds lie outside its cell (0, 0) of this mesh"},
         {"a tile with more polygons than the mesh allows", [](Bytes& b, const FileMap&) { Put<int32_t>(b, FileMap::Params + 24, 1); },
          "polygons, the mesh allows 1"},
         {"two tiles at one place",
@@ -157,12 +174,27 @@ TEST_F(NavMeshReaderTest, EveryDamagedFileIsRefusedWithItsReasonAndReadOnlyWithi
          "tile 0: polygon 0 names a neighbour past the tile's polygons"},
         {"a detail triangle with a corner it does not hold", [](Bytes& b, const FileMap& m) { b[m.detailTris] = 255; },
          "tile 0: detail mesh 0 has a triangle corner it does not hold"},
+        {"a detail mesh without triangles",
+         [](Bytes& b, const FileMap& m) { b[m.detailMeshes + offsetof(dtPolyDetail, triCount)] = 0; },
+         "tile 0: detail mesh 0 has no triangle on its polygon's boundary"},
+        {"detail triangles with no boundary edge",
+         [](Bytes& b, const FileMap& m) {
+             const auto detail = Get<dtPolyDetail>(b, m.detailMeshes);
+             for (unsigned t = 0; t < detail.triCount; ++t) b[m.detailTris + (detail.triBase + t) * 4 + 3] = 0;
+         },
+         "tile 0: detail mesh 0 has no triangle on its polygon's boundary"},
+        {"a vertex beyond the world", [](Bytes& b, const FileMap& m) { Put(b, m.verts, 3.0e30f); },
+         "tile 0: a vertex that is not a number or lies beyond the world"},
+        {"a link to a diagonal neighbour",
+         [](Bytes& b, const FileMap& m) { Put<uint16_t>(b, m.SeamEdge(b), static_cast<uint16_t>(DT_EXT_LINK | 1)); },
+         "has a link to side 1"},
         {"a tree leaf past the polygons",
          [](Bytes& b, const FileMap& m) { Put<int32_t>(b, m.FirstLeaf(b) + offsetof(dtBVNode, i), m.header.polyCount); },
          "points outside the tile"},
     };
     ASSERT_GT(map.header.bvNodeCount, 0);
     ASSERT_NE(map.FirstLeaf(file), 0u);
+    ASSERT_NE(map.SeamEdge(file), 0u);
     for (const Damage& c : cases) {
         Bytes damaged = file;
         c.damage(damaged, map);
