@@ -14,8 +14,9 @@ static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "the road mesh uses Detour'
 
 namespace {
 
-// Farther than the world is wide: the search for the nearest reachable point covers all it reaches.
-constexpr float ReachEverywhere = 1.0e6f;
+// Across everything the tile checks let in: the search for the nearest reachable point covers all
+// the start reaches.
+constexpr float ReachEverywhere = 2.0f * NavFarthestCoordinate;
 
 // Detour's nearest-point search follows a null edge when no distance to the point is below
 // FLT_MAX, as for a point that is not a number or lies far enough away.
