@@ -2,12 +2,16 @@
 // leaves, and how the drive's late step, the save and the truck change meet it.
 #include "tests/career/ExplosiveCargoFixture.h"
 
+#include "career/ExplosionTest.h"
 #include "career/GameplayData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SwingTwistJoint.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/vehicle/VehicleWheel.h"
@@ -214,6 +218,7 @@ TEST_F(ExplosiveCargoTest, TheSequenceRunsOnTheFrameClockAndLeavesNothingBehind)
     EXPECT_FALSE(truck.trailer_joint);
     EXPECT_GT(game.main_camera->cam_exterior->shake, 2.9f);
     EXPECT_TRUE(Burning(cargo));
+    const Ref<ParticleEmitter> flames = cargo.fire_point->GetComponentInChildren<ParticleEmitter>();
     const float torn = Clock::Time();
     EXPECT_FALSE(game.damage_panel->ActiveSelf()) << "the bar stays hidden while the job is failing";
 
@@ -232,6 +237,7 @@ TEST_F(ExplosiveCargoTest, TheSequenceRunsOnTheFrameClockAndLeavesNothingBehind)
     const float ended = RunUntilHeld(6, [&] { return !component; });
     EXPECT_NEAR(ended - failed, ExplosiveCargo::SettleDelay + Frame, Frame);
     EXPECT_TRUE(trailer);
+    EXPECT_TRUE(flames && flames->IsPlaying()) << "the wreck burns on";
     for (const Ref<SceneObject>& piece : pieces) {
         EXPECT_TRUE(piece->GetComponent<RigidBody>()->isKinematic);
         EXPECT_FALSE(piece->GetComponent<Collider>()->Enabled());
@@ -373,4 +379,59 @@ TEST_F(ExplosiveCargoTest, SpaceBlowsTheTrailerUpInTestModeOnly)
         EXPECT_EQ(cargo.isExploded, testMode);
         EXPECT_EQ(game.cargo_damage, 100) << "the health has nothing to do with it";
     }
+}
+
+// The debug aid, with the time scale at 0 so that only its own push moves the bodies.
+TEST_F(ExplosiveCargoTest, TheExplosionTestBlowsAwayWhatThePointerShows)
+{
+    MainGameplay& game = StartDrive();
+    SceneObject& aid = SceneObject::Create("ExplosionTest");
+    ExplosionTest& test = aid.AddComponent<ExplosionTest>();
+    EXPECT_EQ(test.gamePlay.Get(), &game);
+    const Camera& camera = *game.main_camera->cam;
+    const Transform& view = game.main_camera->transform();
+    const auto crate = [&](const char* name, Vector3 at) -> RigidBody& {
+        SceneObject& box = SceneObject::Create(name);
+        box.transform().SetPosition(at);
+        auto& body = box.AddComponent<RigidBody>();
+        body.mass = 10;
+        body.useGravity = false;
+        box.AddComponent<BoxCollider>();
+        return body;
+    };
+    RigidBody& shown = crate("Shown", view.Position() + view.Forward() * 4);
+    RigidBody& beside = crate("Beside", view.Position() + view.Forward() * 4 + view.Right() * 3);
+    RunFrame();
+    const auto rays = [] {
+        int count = 0;
+        for (const MeshRenderer* mesh : SceneObject::FindAll<MeshRenderer>()) count += mesh->Owner().name == "DebugRay";
+        return count;
+    };
+    EXPECT_EQ(rays(), 0) << "nothing while the button is up";
+
+    ScopedLogCapture log;
+    Clock::SetScale(0);
+    const Vector3 pixel = camera.WorldToScreenPoint(shown.transform().Position());
+    In(0).MouseTo({pixel.x, pixel.y}).Press("mouse 0");
+    const Ray ray = camera.ScreenPointToRay({pixel.x, pixel.y});
+    const auto hit = Physics::Raycast(ray.origin, ray.direction);
+    ASSERT_TRUE(hit && hit->Body() == &shown);
+    const Vector3 centre = hit->point;
+    RunFrame();
+    In(0).Release("mouse 0");
+    RunFrame();
+    const auto pushOf = [&](const RigidBody& body) {
+        const Vector3 away = body.WorldCenterOfMass() - (centre - Vector3::up);
+        const float distance = away.Magnitude();
+        return away / distance * (test.force * (1 - distance / test.radius) / body.mass);
+    };
+    ExpectNearVector(shown.Velocity(), pushOf(shown), 1e-3f, "the body under the pointer");
+    ExpectNearVector(beside.Velocity(), pushOf(beside), 1e-3f, "a body near it");
+    EXPECT_TRUE(log.Contains("explosion test at"));
+    EXPECT_EQ(rays(), 2);
+    Clock::SetScale(1);
+    RunFor(ExplosionTest::NormalRaySeconds + 0.1f);
+    EXPECT_EQ(rays(), 1) << "the normal's ray goes first";
+    RunFor(ExplosionTest::ViewRaySeconds - ExplosionTest::NormalRaySeconds);
+    EXPECT_EQ(rays(), 0);
 }

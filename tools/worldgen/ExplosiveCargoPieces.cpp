@@ -1,5 +1,6 @@
 #include "tools/worldgen/ExplosiveCargoPieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -93,9 +94,13 @@ void ExplosiveCargoPieces::Add(ContentObject& trailer)
     cargo["max_health"] = 100; // the health bar's scale
     OrderedJson gone = OrderedJson::array({Components::Ref(name + "/Body/Tank"), Components::Ref(name + "/Colliders/TankCollider")});
 
-    // What is left of the trailer: a frame, felt by the world like the tank was.
-    const Vec3 frameAt{0, bottom - 0.13, centre.z};
-    const Vec3 frameSize{1.1, 0.25, length - 0.5};
+    // What is left of the trailer: a frame under the tank, felt by the world like the tank was. It
+    // starts behind the kingpin (the origin) by more than the truck reaches under the trailer,
+    // even turning, so a coupled truck never touches it.
+    const double frameRear = centre.z - length / 2 + 0.25;
+    const double frameFront = std::min(centre.z + length / 2 - 0.25, -TruckReach);
+    const Vec3 frameAt{0, bottom - 0.13, (frameRear + frameFront) / 2};
+    const Vec3 frameSize{1.1, 0.25, frameFront - frameRear};
     visuals->Child("Frame").At(frameAt).Scaled(frameSize).With(Components::Box(Frame));
     colliders->Child("FrameCollider").At(frameAt).Scaled(frameSize).With(Components::BoxCollider());
 

@@ -14,6 +14,7 @@ public:
     static constexpr double TyreMass = 2.0;
     static constexpr int PlatesAround = 6;
     static constexpr int PlatesAlong = 2;
+    static constexpr double TruckReach = 4; // m behind the kingpin that the truck's rear sweeps
 
     // Adds them to a tank trailer built by VehicleTemplateBuilder::Trailer.
     static void Add(ContentObject& trailer);
