@@ -97,9 +97,19 @@ public:
 
     void Pump()
     {
-        engine.RunFrame();
+        Frame();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
+
+    // One frame of the engine, marked, so that a callback can tell whether it came inside one.
+    void Frame()
+    {
+        insideRunFrame = true;
+        engine.RunFrame();
+        insideRunFrame = false;
+    }
+
+    static inline bool insideRunFrame = false;
 
     Engine engine;
     RoomServerProcess server;
