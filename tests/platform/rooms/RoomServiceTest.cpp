@@ -193,6 +193,16 @@ TEST_F(RoomServiceTest, ARaiseEventOutsideARoomIsFalseWithOneWarningUntilTheNext
              ASSERT_TRUE(world.PumpUntil([&] { return !client().InRoom(); }));
          },
          1},
+        // The lobby sets the service's log to errors only.
+        {"after another room, logging errors only",
+         [&] {
+             client().SetLogLevel(RoomLogLevel::Error);
+             ASSERT_TRUE(client().CreateRoom("ROOM_2", true, 8));
+             ASSERT_TRUE(world.PumpUntil([&] { return client().InRoom(); }));
+             ASSERT_TRUE(client().LeaveRoom());
+             ASSERT_TRUE(world.PumpUntil([&] { return !client().InRoom(); }));
+         },
+         0},
     };
     for (const Where& place : places) {
         SCOPED_TRACE(place.what);

@@ -143,6 +143,8 @@ const std::vector<Scenario> scenarios = {
      }},
 };
 
+void PrintTo(const Scenario& value, std::ostream* out) { *out << value.what; }
+
 class RoomOperations : public ::testing::TestWithParam<Scenario> {
 protected:
     void SetUp() override { ASSERT_NE(world.server.Port(), 0) << "the relay did not start"; }

@@ -162,6 +162,16 @@ const std::vector<BadInput> badInputs = {
          EXPECT_FALSE(ReadUntil(socket, RoomOp::Welcome)) << "the connection ends";
      },
      {"connection 1: hello refused", "connection 1 closed: closed by the server"}},
+    {"a nickname past 64 bytes after the hello",
+     [](RawPeers& peers) {
+         tcp::socket& socket = peers.Open();
+         Send(socket, Hello("short"));
+         Send(socket, Frame(RoomOp::SetNickName, NameRecord(std::string(65, 'n'))));
+         EXPECT_TRUE(ReadUntil(socket, RoomOp::Failed)) << "refused, and the connection stays";
+         Send(socket, Frame(RoomOp::JoinRandomRoom, MessageBase{}));
+         EXPECT_TRUE(ReadUntil(socket, RoomOp::Failed));
+     },
+     {}},
     {"a stream that cannot be framed",
      [](RawPeers& peers) {
          tcp::socket& socket = peers.Open();
@@ -181,6 +191,8 @@ const std::vector<BadInput> badInputs = {
     {"a member flooding events while never reading", FloodWhileNeverReading,
      {"connection 2 closed: the peer stopped reading"}},
 };
+
+void PrintTo(const BadInput& value, std::ostream* out) { *out << value.what; }
 
 class RoomServerBadInput : public ::testing::TestWithParam<BadInput> {};
 
