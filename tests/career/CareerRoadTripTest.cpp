@@ -292,8 +292,9 @@ std::vector<Corner> RouteToTheBay(const MainGameplay& main)
         {in(a, 296.5f, -496.5f), 13, 40, 12},   // right, west on z = -500
         {amsterdamTurn, 16, 40, 14},            // left onto the road out
         {lane.At(turnAlong + 60), 0, 50, 50},
-        {lane.At(endAlong - 300), 0, 70, 70},   // over the edge onto a1, and along it
-        {lane.At(endAlong - 120), 0, 70, 70},   // over the edge into Bruxelles
+        // Over the edge onto a1, along it and over its far edge at speed: Bruxelles's 40 begins
+        // behind its entry point.
+        {lane.At(endAlong - 190), 0, 70, 70},
         {bruxellesTurn, 16, 40, 14},            // left, east on z = 500
         {in(b, 296.5f, 496.5f), 13, 40, 12},    // right, south on x = 300
         {in(b, 296.5f, 103.5f), 13, 40, 12},    // right, west on z = 100
