@@ -168,6 +168,7 @@ void FadeBack(Main& main)
     if (ui::Widget* cover = Cover(main)) main.StartTask(main.FadeOuter(cover, FadeOutSeconds));
     if (main.loading_label) main.StartTask(main.FadeOuter(main.loading_label, FadeOutSeconds));
     main.spinn_wheel = false;
+    SetActiveIfAny(main.spinningwheel.Get(), false);
     main.StartTask(main.VolumeFader(true, VolumeInSeconds));
     if (Level::GetDrivingMode() == SteeringWheelMode) SetActiveIfAny(main.touch_steering_wheel.Get(), true);
     main.switchmap_running = false;
@@ -194,6 +195,8 @@ void MainGameplay::BeginSwitchMap(const std::string& mapId, int enterSpawnId)
         StartTask(FadeIn(loading_label, LabelFadeInSeconds));
     }
     if (ui::Widget* cover = Cover(*this)) StartTask(FadeIn(cover, CoverFadeInSeconds));
+    // The wheel is shown with the loading text, turning until the switch ends.
+    SetActiveIfAny(spinningwheel.Get(), true);
     spinn_wheel = true;
     StartTask(SpinnWheel());
     switchmap_last_update = Clock::Time();

@@ -10,6 +10,8 @@
 #include "platform/physics/SwingTwistJoint.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "tests/platform/store/KillingVfs.h"
 #include "tests/platform/store/TempFolder.h"
@@ -44,12 +46,17 @@ TEST_F(MapSwitchTest, ASwitchCoversTheScreenSilencesAndComesBackOnTheNewMap)
     EXPECT_TRUE(main.transition->ActiveSelf());
     EXPECT_TRUE(main.loading_label->Owner().ActiveSelf());
     EXPECT_TRUE(main.spinn_wheel);
+    EXPECT_TRUE(main.spinningwheel->ActiveSelf());
     EXPECT_EQ(main.total_maps_switch, 1);
     const ui::Widget& cover = *main.transition->GetComponent<ui::Widget>();
+    EXPECT_NE(main.transition->GetComponent<ui::Sprite>(), nullptr) << "the cover is a picture, drawn";
     const float wheelAngle = main.spinningwheel->transform().LocalEulerAngles().z;
     RunFrames(70, [] { return false; }); // a little over a second: covered, silent, still pending
     EXPECT_TRUE(main.switching_map);
     EXPECT_FLOAT_EQ(cover.alpha, 1);
+    const ui::PixelRect screen = ui::UiSystem::Current().ScreenArea();
+    EXPECT_EQ(cover.ScreenRect().width, screen.width) << "the cover hides the whole screen";
+    EXPECT_EQ(cover.ScreenRect().height, screen.height);
     EXPECT_FLOAT_EQ(main.loading_label->alpha, 1);
     EXPECT_EQ(AudioListener::Volume(), 0.0f);
 
@@ -72,6 +79,7 @@ TEST_F(MapSwitchTest, ASwitchCoversTheScreenSilencesAndComesBackOnTheNewMap)
     EXPECT_FALSE(main.transition->ActiveSelf());
     EXPECT_FALSE(main.loading_label->Owner().ActiveSelf());
     EXPECT_FALSE(main.spinn_wheel);
+    EXPECT_FALSE(main.spinningwheel->ActiveSelf());
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.8f);
     EXPECT_FALSE(main.touch_steering_wheel->ActiveSelf()) << "only the steering-wheel mode shows the touch wheel";
 
