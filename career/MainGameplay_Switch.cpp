@@ -230,6 +230,9 @@ Task MainGameplay::SwitchMap()
         Log::Error("map ", switchmap_mapid, " could not be loaded; back to ", oldScene);
         co_await Scenes::LoadAsync(oldScene, LoadSceneMode::Additive);
         BindMap(*this, oldScene);
+        // The routes came back as new objects: the spawners follow them.
+        ReplaceTraffic(*this);
+        StartTraffic(Level::GetMap());
         FadeBack(*this);
         co_return;
     }

@@ -8,6 +8,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/SwingTwistJoint.h"
+#include "platform/resources/ContentRoots.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Sprite.h"
@@ -19,6 +20,8 @@
 #include "truck/VehicleController.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <csignal>
 #include <optional>
 
@@ -194,9 +197,13 @@ TEST_F(MapSwitchTest, TheStoreNamesTheNewMapOnlyTogetherWithAPoseOnIt)
     main.BeginSwitchMap(A1, 0);
     EXPECT_EQ(Level::GetMap(), Amsterdam) << "pending";
     ASSERT_TRUE(RunFrames(SwitchFrameBudget, [&] { return main.switchmap_running; }));
-    RunFrame();
     EXPECT_EQ(Level::GetMap(), Amsterdam) << "loading";
     EXPECT_EQ(Level::GetSavedOnce(), 0);
+    // A save from the pause menu meanwhile: the truck still stands on the old map.
+    main.SaveGame();
+    EXPECT_EQ(Level::GetMap(), Amsterdam);
+    ExpectNear(Level::GetVehiclePos(), main.tempVehicle->transform().Position(), "the pose on the old map");
+    EXPECT_LT(Vector3::Distance(Level::GetVehiclePos(), before), 1);
     ASSERT_TRUE(RunFrames(SwitchFrameBudget, [&] { return !main.switchmap_running; }));
     EXPECT_EQ(Level::GetMap(), A1);
     EXPECT_EQ(Level::GetSavedOnce(), 1);
@@ -295,6 +302,28 @@ TEST_F(MapSwitchTest, AKillAtAnyWriteOfTheSwitchLeavesAMapWithAPoseOnIt)
     // The new pose is the entry the switch put the truck at.
     ASSERT_TRUE(SwitchTo(main, A1, 0));
     ExpectNear(switched.position, Entry(main, 0).Position(), "stored at a1's entry");
+}
+
+// A map file that cannot be read: the old map comes back and the drive goes on there.
+TEST_F(MapSwitchTest, ANewMapThatFailsToLoadBringsTheOldMapBack)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "scenes/Maps/Highways");
+    std::ofstream(folder.Path() / "scenes/Maps/Highways/highway_a1.json") << "{\"objects\": [";
+    MainGameplay& main = StartOn(Amsterdam);
+    ContentRoots::Set({folder.Path(), GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
+    ScopedLogCapture log;
+    Vector3 before;
+    ASSERT_TRUE(SwitchTo(main, A1, 0, [&] { before = main.tempVehicle->transform().Position(); }));
+    EXPECT_TRUE(log.Contains("map a1 could not be loaded")) << log.Text();
+    ASSERT_NE(Scenes::Find("Maps/Cities/Amsterdam"), nullptr);
+    ASSERT_TRUE(main.map);
+    EXPECT_EQ(main.map->Owner().GetScene()->Name(), "Maps/Cities/Amsterdam");
+    ExpectNear(main.tempVehicle->transform().Position(), before, "where it was");
+    EXPECT_EQ(Level::GetMap(), Amsterdam);
+    EXPECT_EQ(Clock::Scale(), 1.0f);
+    ASSERT_EQ(main.traffic_scripts.size(), main.map->waypoints.size());
+    EXPECT_EQ(main.traffic_scripts[0]->waypointContainer.Get(), main.map->waypoints[0].Get()) << "on the routes come back";
 }
 
 // Old map scenes go without waiting: the descriptor bound must be the new scene's, whatever
