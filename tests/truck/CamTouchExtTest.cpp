@@ -72,6 +72,18 @@ TEST_F(CamTouchExtOrbitTest, KeepsItsDistanceInsideTheBandForACoupledTrailer)
     }
 }
 
+TEST_F(CamTouchExtOrbitTest, SwungRoundToTheFrontWithATrailerItEasesIntoTheNearBand)
+{
+    // The orbit takes its yaw offset from the camera's own yaw when it starts.
+    orbit->transform().SetRotation(Quaternion::FromEuler(0, 180, 0));
+    orbit->trailer_attached = true;
+    orbit->distance = 19;
+    RunSeconds(6);
+    EXPECT_NEAR(orbit->Yaw(), 180, 1e-3f);
+    EXPECT_NEAR(Offset().Magnitude(), 13, 0.1f) << "no trailer between the camera and the cab";
+    EXPECT_GT(Offset().x, 11) << "ahead of the target, which faces east";
+}
+
 TEST_F(CamTouchExtOrbitTest, JumpsToItsGoalWhileTimeStandsStill)
 {
     Clock::SetScale(0);
