@@ -161,6 +161,13 @@ void StoreArrival(Main& main)
     if (!arrival.Commit()) Log::Error("the switch to map ", main.switchmap_mapid, " was not stored; the saved drive stays as it was");
 }
 
+// The wheel stops with the switch and goes with the loading text's fade.
+Task HideAfter(Ref<SceneObject> object, float seconds)
+{
+    co_await Seconds{seconds};
+    if (object) object->SetActive(false);
+}
+
 void FadeBack(Main& main)
 {
     // The single-player pause keeps the world still until it ends.
@@ -168,7 +175,7 @@ void FadeBack(Main& main)
     if (ui::Widget* cover = Cover(main)) main.StartTask(main.FadeOuter(cover, FadeOutSeconds));
     if (main.loading_label) main.StartTask(main.FadeOuter(main.loading_label, FadeOutSeconds));
     main.spinn_wheel = false;
-    SetActiveIfAny(main.spinningwheel.Get(), false);
+    main.StartTask(HideAfter(main.spinningwheel, FadeOutSeconds));
     main.StartTask(main.VolumeFader(true, VolumeInSeconds));
     if (Level::GetDrivingMode() == SteeringWheelMode) SetActiveIfAny(main.touch_steering_wheel.Get(), true);
     main.switchmap_running = false;

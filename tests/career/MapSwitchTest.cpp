@@ -72,6 +72,8 @@ TEST_F(MapSwitchTest, ASwitchCoversTheScreenSilencesAndComesBackOnTheNewMap)
     EXPECT_NE(main.spinningwheel->transform().LocalEulerAngles().z, stillAngle) << "the wheel turns while time stands still";
     EXPECT_NE(stillAngle, wheelAngle);
     ASSERT_TRUE(RunFrames(SwitchFrameBudget, [&] { return !main.switchmap_running; }));
+    EXPECT_TRUE(main.loading_label->Owner().ActiveSelf()) << "the loading text fades out";
+    EXPECT_TRUE(main.spinningwheel->ActiveSelf()) << "the wheel goes with it";
     EXPECT_TRUE(log.Contains("switched to map a1 at entry 0")) << log.Text();
     EXPECT_NE(Scenes::Find("Maps/Highways/highway_a1"), nullptr);
     EXPECT_EQ(Scenes::Find("Maps/Cities/Amsterdam"), nullptr);
