@@ -160,18 +160,26 @@ TEST_F(HttpClientTest, AFormArrivesAsItsPartsInOrderWithoutWaitingForAContinue)
     EXPECT_EQ(parts[2].bytes, "");
 }
 
-TEST_F(HttpClientTest, AConnectionDroppedMidAnswerIsAnErrorWithoutStatusOrBody)
+TEST_F(HttpClientTest, ALostOrRefusedConnectionIsAnErrorWithoutStatusOrBody)
 {
     server.Set("/cut", OfKind(Reply::Kind::DropHalfway, std::string(4000, 'x')));
-    ScopedLogCapture log;
-    auto request = Http::Get(server.Url("/cut"));
-    RunUntilDone(*request);
-    ASSERT_TRUE(request->IsDone());
-    EXPECT_NE(request->error, "");
-    EXPECT_EQ(request->status, 0);
-    EXPECT_TRUE(request->body.empty());
-    EXPECT_FALSE(request->Succeeded());
-    EXPECT_EQ(LineCount(log.Text()), 1u) << log.Text();
+    // A port nobody listens on: taken from the system, then let go.
+    std::string nobody;
+    {
+        testhttp::LocalHttpServer gone;
+        nobody = gone.Url("/ad.txt");
+    }
+    for (const std::string& address : {server.Url("/cut"), nobody}) {
+        ScopedLogCapture log;
+        auto request = Http::Get(address);
+        RunUntilDone(*request);
+        ASSERT_TRUE(request->IsDone()) << address;
+        EXPECT_NE(request->error, "") << address;
+        EXPECT_EQ(request->status, 0);
+        EXPECT_TRUE(request->body.empty());
+        EXPECT_FALSE(request->Succeeded());
+        EXPECT_EQ(LineCount(log.Text()), 1u) << log.Text();
+    }
 }
 
 TEST_F(HttpClientTest, AStalledServerTimesOutWhileTheFramesGoOn)
