@@ -10,7 +10,7 @@ namespace {
 
 using KeyTest = bool (InputDeviceState::*)(KeyInput) const;
 
-bool ReadKey(KeyInput key, KeyTest test) { return (Input::Module().Frame().*test)(key); }
+bool ReadKey(KeyInput key, KeyTest test) { return (Input::Module().GameFrame().*test)(key); }
 
 bool ReadKeyByName(std::string_view name, KeyTest test)
 {
@@ -35,7 +35,7 @@ bool Input::GetKeyUp(std::string_view name) { return ReadKeyByName(name, &InputD
 
 bool Input::AnyKey()
 {
-    const InputDeviceState& frame = Module().Frame();
+    const InputDeviceState& frame = Module().GameFrame();
     if (frame.Keys().held.any()) return true;
     for (const GamepadDevice& pad : frame.Gamepads()) {
         if (pad.buttons.held.any()) return true;
@@ -45,7 +45,7 @@ bool Input::AnyKey()
 
 bool Input::AnyKeyDown()
 {
-    const InputDeviceState& frame = Module().Frame();
+    const InputDeviceState& frame = Module().GameFrame();
     if (frame.Keys().pressed.any()) return true;
     for (const GamepadDevice& pad : frame.Gamepads()) {
         if (pad.buttons.pressed.any()) return true;

@@ -11,7 +11,9 @@
 
 class InputModule;
 
-// The game's view of the input of the current frame, on the current engine.
+// The game's view of the input of the current frame, on the current engine. While a text entry
+// owns the keyboard (InputModule::SetKeysWithheld) keys, named buttons and axes read released and 0;
+// touches, the mouse pointer and typed text are not withheld.
 class Input {
 public:
     // Held now, pressed this frame, released this frame.

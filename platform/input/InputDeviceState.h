@@ -56,6 +56,9 @@ public:
 
     const ButtonEdges& Keys() const { return keys_; }
     const std::vector<GamepadDevice>& Gamepads() const { return gamepads_; }
+    // For editing a copy of the frame's state (what the game is shown), never the devices.
+    ButtonEdges& EditKeys() { return keys_; }
+    std::vector<GamepadDevice>& EditGamepads() { return gamepads_; }
     Vector2 MousePosition() const { return mousePosition_; }
     Vector2 MouseDelta() const { return mouseDelta_; }
     Vector2 ScrollDelta() const { return scrollDelta_; }

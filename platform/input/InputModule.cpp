@@ -37,6 +37,20 @@ const InputDeviceState& InputModule::Frame()
     return frame_;
 }
 
+const InputDeviceState& InputModule::GameFrame()
+{
+    EnsureRead();
+    return gameFrame_;
+}
+
+void InputModule::SetKeysWithheld(bool withheld)
+{
+    EnsureRead();
+    withholding_.SetWithheld(withheld);
+    // Starting mid-frame hides the rest of this frame too; ending mid-frame waits for the next read.
+    if (withheld) withholding_.Apply(gameFrame_);
+}
+
 const std::vector<Touch>& InputModule::Touches()
 {
     EnsureRead();
@@ -46,7 +60,7 @@ const std::vector<Touch>& InputModule::Touches()
 float InputModule::Axis(std::string_view name)
 {
     const VirtualAxis* axis = FurthestAxis(name);
-    return axis ? axis->Value() : 0.0f;
+    return axis && !KeysWithheld() ? axis->Value() : 0.0f;
 }
 
 float InputModule::AxisRaw(std::string_view name)
@@ -60,22 +74,22 @@ float InputModule::AxisRaw(std::string_view name)
         if (std::abs(axis.RawValue()) > std::abs(furthest)) furthest = axis.RawValue();
     }
     if (!found) ReportUnknown(name);
-    return furthest;
+    return KeysWithheld() ? 0.0f : furthest;
 }
 
 bool InputModule::Button(std::string_view name)
 {
-    return AnyEntry(name, [this](const VirtualAxis& axis) { return axis.Held(frame_); });
+    return AnyEntry(name, [this](const VirtualAxis& axis) { return axis.Held(gameFrame_); });
 }
 
 bool InputModule::ButtonDown(std::string_view name)
 {
-    return AnyEntry(name, [this](const VirtualAxis& axis) { return axis.Pressed(frame_); });
+    return AnyEntry(name, [this](const VirtualAxis& axis) { return axis.Pressed(gameFrame_); });
 }
 
 bool InputModule::ButtonUp(std::string_view name)
 {
-    return AnyEntry(name, [this](const VirtualAxis& axis) { return axis.Released(frame_); });
+    return AnyEntry(name, [this](const VirtualAxis& axis) { return axis.Released(gameFrame_); });
 }
 
 void InputModule::EndFrame() { EnsureRead(); }
@@ -105,7 +119,9 @@ void InputModule::ReadDevices()
     if (backend_) backend_->Poll(devices_, now, readFrame_);
     frame_ = devices_;
     devices_.ClearFrameEvents();
-    for (VirtualAxis& axis : axes_) axis.Update(frame_, delta);
+    gameFrame_ = frame_;
+    withholding_.Apply(gameFrame_);
+    for (VirtualAxis& axis : axes_) axis.Update(gameFrame_, delta);
     touches_.Update(frame_.TouchEvents(), now);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputDeviceState.h"
+#include "platform/input/KeyWithholding.h"
 #include "platform/input/TouchTracker.h"
 #include "platform/input/VirtualAxis.h"
 
@@ -30,8 +31,15 @@ public:
     bool LoadBindingsFile(const std::string& path);
     const InputBindings& Bindings() const { return bindings_; }
 
-    // The frame's state.
+    // The frame's state as the devices gave it: for the UI's text entry, which reads past the
+    // withholding.
     const InputDeviceState& Frame();
+    // The frame's state as the game sees it: keys, pad buttons and axes withheld while a text
+    // entry owns the keyboard. Named buttons and axes read this one.
+    const InputDeviceState& GameFrame();
+    // While on, the game's keys read released and its axes 0 (see KeyWithholding).
+    void SetKeysWithheld(bool withheld);
+    bool KeysWithheld() const { return withholding_.Withheld(); }
     const std::vector<Touch>& Touches();
     const std::string& TypedText();
     float Axis(std::string_view name);
@@ -57,6 +65,8 @@ private:
     // After the devices, so it goes first and never outlives what it writes to.
     std::unique_ptr<InputBackend> backend_;
     InputDeviceState frame_;
+    InputDeviceState gameFrame_;
+    KeyWithholding withholding_;
     InputBindings bindings_;
     std::vector<VirtualAxis> axes_;
     TouchTracker touches_;

@@ -201,7 +201,23 @@ bool SceneLoader::Activate(const std::string& name, const Json& document, LoadSc
     for (auto& root : roots) scene.Adopt(std::move(root));
     ApplyHeldMoves();
     Log::Info("scene '", name, "' loaded", mode == LoadSceneMode::Additive ? " (additive)" : "");
+    if (mode == LoadSceneMode::Single) {
+        // A copy: a listener may add or remove listeners.
+        const auto listeners = singleLoadListeners_;
+        for (const auto& [id, listener] : listeners) listener();
+    }
     return true;
+}
+
+int SceneLoader::AddSingleLoadListener(std::function<void()> listener)
+{
+    singleLoadListeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void SceneLoader::RemoveSingleLoadListener(int id)
+{
+    std::erase_if(singleLoadListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void SceneLoader::ApplyHeldMoves()

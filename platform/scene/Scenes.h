@@ -5,11 +5,13 @@
 #include "platform/engine/Field.h"
 #include "platform/engine/Ref.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Scene;
@@ -78,6 +80,11 @@ public:
     bool IsLoading(std::string_view name) const;
     void HoldMove(SceneObject& root, std::string sceneName);
 
+    // Called after each single load has replaced the scenes (additive loads leave the screen as it
+    // is). The number returned removes the listener again.
+    int AddSingleLoadListener(std::function<void()> listener);
+    void RemoveSingleLoadListener(int id);
+
 private:
     bool Activate(const std::string& name, const Json& document, LoadSceneMode mode, std::string& error);
     void ApplyHeldMoves();
@@ -88,4 +95,6 @@ private:
         std::string sceneName;
     };
     std::vector<HeldMove> heldMoves_;
+    std::vector<std::pair<int, std::function<void()>>> singleLoadListeners_;
+    int nextListenerId_ = 1;
 };

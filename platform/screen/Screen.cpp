@@ -24,3 +24,5 @@ int Screen::TargetFrameRate() { return Current().TargetFrameRate(); }
 void Screen::SetTargetFrameRate(int framesPerSecond) { Current().SetTargetFrameRate(framesPerSecond); }
 bool Screen::KeepAwake() { return Current().KeepAwake(); }
 void Screen::SetKeepAwake(bool keepAwake) { Current().SetKeepAwake(keepAwake); }
+bool Screen::TextInputActive() { return Current().TextInputActive(); }
+void Screen::SetTextInputActive(bool on) { Current().SetTextInputActive(on); }

@@ -18,4 +18,7 @@ public:
     // Keeps the display from sleeping; desktops never sleep on their own, so it is only state there.
     static bool KeepAwake();
     static void SetKeepAwake(bool keepAwake);
+    // The system's text input (typed-text events, input methods), on while a text is being typed.
+    static bool TextInputActive();
+    static void SetTextInputActive(bool on);
 };

@@ -19,4 +19,6 @@ public:
     // Asks the display for a new size; a window may refuse or round it.
     virtual void RequestSize(int width, int height) = 0;
     virtual void SetKeepAwake(bool /*keepAwake*/) {}
+    // Turns the system's text input (input methods, typed-text events) on or off.
+    virtual void SetTextInput(bool /*on*/) {}
 };

@@ -6,12 +6,17 @@
 
 ScreenModule::ScreenModule() : ScreenModule(std::make_unique<HeadlessScreen>(DefaultWidth, DefaultHeight)) {}
 
-ScreenModule::ScreenModule(std::unique_ptr<ScreenBackend> backend) : backend_(std::move(backend)) {}
+ScreenModule::ScreenModule(std::unique_ptr<ScreenBackend> backend) : backend_(std::move(backend))
+{
+    // A window starts with text input on; it stays off until something is typed.
+    backend_->SetTextInput(textInput_);
+}
 
 void ScreenModule::SetBackend(std::unique_ptr<ScreenBackend> backend)
 {
     backend_ = std::move(backend);
     backend_->SetKeepAwake(keepAwake_);
+    backend_->SetTextInput(textInput_);
     ++backendGeneration_;
 }
 
@@ -29,6 +34,12 @@ void ScreenModule::SetKeepAwake(bool keepAwake)
 {
     keepAwake_ = keepAwake;
     backend_->SetKeepAwake(keepAwake);
+}
+
+void ScreenModule::SetTextInputActive(bool on)
+{
+    textInput_ = on;
+    backend_->SetTextInput(on);
 }
 
 void ScreenModule::BeginFrame() { backend_->PumpEvents(); }

@@ -34,6 +34,10 @@ public:
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
     bool KeepAwake() const { return keepAwake_; }
     void SetKeepAwake(bool keepAwake);
+    // Text input runs only while something asks for it (an open on-screen keyboard); a new
+    // backend takes the current state.
+    bool TextInputActive() const { return textInput_; }
+    void SetTextInputActive(bool on);
 
     void BeginFrame() override;
     void EndFrame() override;
@@ -45,4 +49,5 @@ private:
     int resolutionHeight_ = 0;
     int targetFrameRate_ = -1;
     bool keepAwake_ = false;
+    bool textInput_ = false;
 };

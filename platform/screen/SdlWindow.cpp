@@ -90,6 +90,12 @@ void SdlWindow::RequestSize(int width, int height)
     RefreshSize();
 }
 
+void SdlWindow::SetTextInput(bool on)
+{
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
 void SdlWindow::SetKeepAwake(bool keepAwake)
 {
     if (keepAwake) SDL_DisableScreenSaver();

@@ -27,6 +27,7 @@ public:
     void Present(int targetFrameRate) override;
     void RequestSize(int width, int height) override;
     void SetKeepAwake(bool keepAwake) override;
+    void SetTextInput(bool on) override;
 
 private:
     bool Create(const WindowOptions& options);

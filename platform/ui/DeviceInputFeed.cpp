@@ -1,6 +1,7 @@
 #include "platform/ui/DeviceInputFeed.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
 #include "platform/screen/Screen.h"
 
 namespace ui {
@@ -39,8 +40,10 @@ InputFrame DeviceInputFeed::Poll()
     }
     frame.hover = ToUi(Input::MousePosition());
     frame.scroll = Input::MouseScrollDelta();
-    frame.submit = Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter);
-    frame.deletes = Input::GetKeyDown(Key::Backspace) ? 1 : 0;
+    // Past any withholding: a text entry that owns the keyboard still takes Return and Backspace.
+    const InputDeviceState& keys = Input::Module().Frame();
+    frame.submit = keys.Pressed({Key::Return, 0}) || keys.Pressed({Key::KeypadEnter, 0});
+    frame.deletes = keys.Pressed({Key::Backspace, 0}) ? 1 : 0;
     frame.typedText = Input::InputString();
     return frame;
 }

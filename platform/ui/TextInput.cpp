@@ -11,6 +11,15 @@ namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Line breaks, tabs, escapes, delete and the C1 controls: keys that reach the text stream but are
+// no characters of a one-line text.
+bool IsControlCharacter(std::string_view character)
+{
+    const auto first = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) return first < 0x20 || first == 0x7F;
+    return character.size() == 2 && first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
 }  // namespace
 
 size_t CountCharacters(std::string_view utf8)
@@ -43,7 +52,7 @@ void TextInput::Insert(std::string_view utf8)
         while (i + length < utf8.size() && IsContinuationByte(utf8[i + length])) ++length;
         const std::string_view character = utf8.substr(i, length);
         i += length;
-        if (character == "\n" || character == "\r") continue;
+        if (IsControlCharacter(character)) continue;
         if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
         value += character;
         ++count;

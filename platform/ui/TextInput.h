@@ -11,8 +11,9 @@
 namespace ui {
 
 // One line of typed text. It has the focus while its object is the selected one (a press on it
-// selects it); typed text and Return reach it through the UI. Line breaks are dropped, and at
-// most characterLimit characters are kept (0: no limit). Its label shows the value, or the
+// selects it); typed text and Return reach it through the UI. Control characters (line breaks,
+// tabs, escapes) are dropped, and at most characterLimit characters (code points, never a part
+// of one) are kept (0: no limit). Its label shows the value, or the
 // placeholder while the value is empty and the input has no focus.
 class TextInput : public Component {
 public:
