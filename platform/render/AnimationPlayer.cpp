@@ -8,6 +8,7 @@
 #include "platform/render/AnimationEvents.h"
 #include "platform/render/AnimationWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 REGISTER_COMPONENT(AnimationPlayer, FIELD(clips), FIELD(defaultClip), FIELD(playAutomatically), FIELD(speed))
@@ -32,6 +33,16 @@ const AnimationClip* AnimationPlayer::Current() const
     return current_ >= 0 && current_ < static_cast<int>(clips.size()) ? &clips[static_cast<size_t>(current_)] : nullptr;
 }
 
+const AnimationClip* AnimationPlayer::FadingFrom() const
+{
+    return fadeFrom_ >= 0 && fadeFrom_ < static_cast<int>(clips.size()) ? &clips[static_cast<size_t>(fadeFrom_)] : nullptr;
+}
+
+Transform* AnimationPlayer::TargetOf(const AnimationTrack& track) const
+{
+    return track.path.empty() ? &transform() : transform().Find(track.path);
+}
+
 bool AnimationPlayer::Play(std::string_view clipName)
 {
     const AnimationClip* clip = FindClip(clipName);
@@ -39,6 +50,7 @@ bool AnimationPlayer::Play(std::string_view clipName)
         Log::Warning("animation: ", Owner().name, " has no clip '", clipName, "'");
         return false;
     }
+    EndFade();
     current_ = static_cast<int>(clip - clips.data());
     time_ = 0;
     Apply(0);
@@ -47,7 +59,51 @@ bool AnimationPlayer::Play(std::string_view clipName)
     return true;
 }
 
-void AnimationPlayer::Stop() { current_ = -1; }
+bool AnimationPlayer::CrossFade(std::string_view clipName, float seconds)
+{
+    const AnimationClip* clip = FindClip(clipName);
+    if (!clip || seconds <= 0) return Play(clipName);
+    // A fade begun during a fade starts from the blended pose, so nothing jumps.
+    fadeFrom_ = IsFading() ? -1 : current_;
+    fadeFromTime_ = time_;
+    fadeLength_ = seconds;
+    fadeElapsed_ = 0;
+    current_ = static_cast<int>(clip - clips.data());
+    time_ = 0;
+    fadeStart_.clear();
+    for (const AnimationTrack& track : clip->tracks) {
+        const Transform* target = TargetOf(track);
+        fadeStart_.push_back(target ? TrackPose{track.property == AnimatedProperty::LocalScale ? target->LocalScale()
+                                                                                             : target->LocalPosition(),
+                                                target->LocalRotation()}
+                                    : TrackPose{});
+    }
+    Apply(0);
+    FireEvents(-1.0f, 0.0f);
+    return true;
+}
+
+void AnimationPlayer::Stop()
+{
+    EndFade();
+    current_ = -1;
+}
+
+void AnimationPlayer::EndFade()
+{
+    fadeFrom_ = -1;
+    fadeLength_ = 0;
+    fadeElapsed_ = 0;
+    fadeStart_.clear();
+}
+
+void AnimationPlayer::AdvanceFade(float delta)
+{
+    if (!IsFading()) return;
+    fadeElapsed_ += delta;
+    fadeFromTime_ += delta * speed;
+    if (fadeElapsed_ >= fadeLength_) EndFade();
+}
 
 float AnimationPlayer::NormalizedTime() const
 {
@@ -69,10 +125,13 @@ void AnimationPlayer::Advance(float delta)
     const int playingIndex = current_;
     const AnimationClip* playing = Current();
     if (!playing) return;
+    AdvanceFade(delta);
     const float from = time_;
     time_ += delta * speed;
     if (!playing->loop && time_ >= playing->length) {
         time_ = playing->length;
+        // A clip shorter than its fade-in still ends on its own last pose.
+        EndFade();
         Apply(time_);
         FireEvents(from, time_);
         // An event may have started another clip; only end the one that ran out.
@@ -83,16 +142,74 @@ void AnimationPlayer::Advance(float delta)
     FireEvents(from, time_);
 }
 
+namespace {
+
+float ClipTimeOf(const AnimationClip& clip, float time)
+{
+    if (clip.loop) return clip.length > 0 ? std::fmod(time, clip.length) : time;
+    return std::min(time, clip.length);
+}
+
+const AnimationTrack* MatchingTrack(const AnimationClip& clip, const AnimationTrack& track)
+{
+    for (const AnimationTrack& candidate : clip.tracks)
+        if (candidate.path == track.path && candidate.property == track.property && !candidate.keys.empty()) return &candidate;
+    return nullptr;
+}
+
+}  // namespace
+
 void AnimationPlayer::Apply(float clipTime)
 {
+    if (IsFading()) {
+        ApplyFade(clipTime);
+        return;
+    }
     for (const AnimationTrack& track : Current()->tracks) {
-        Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
+        Transform* target = TargetOf(track);
         if (!target || track.keys.empty()) continue;
         const Vector3 value = track.Sample(clipTime);
         switch (track.property) {
         case AnimatedProperty::LocalPosition: target->SetLocalPosition(value); break;
         case AnimatedProperty::LocalRotation: target->SetLocalEulerAngles(value); break;
         case AnimatedProperty::LocalScale: target->SetLocalScale(value); break;
+        }
+    }
+}
+
+void AnimationPlayer::ApplyFade(float clipTime)
+{
+    const AnimationClip& into = *Current();
+    const AnimationClip* outOf = FadingFrom();
+    const float outOfTime = outOf ? ClipTimeOf(*outOf, fadeFromTime_) : 0.0f;
+    const float weight = std::clamp(fadeElapsed_ / fadeLength_, 0.0f, 1.0f);
+    // What only the clip fading out animates, it keeps driving until the fade ends.
+    if (outOf) {
+        for (const AnimationTrack& track : outOf->tracks) {
+            Transform* target = TargetOf(track);
+            if (!target || track.keys.empty() || MatchingTrack(into, track)) continue;
+            const Vector3 value = track.Sample(outOfTime);
+            switch (track.property) {
+            case AnimatedProperty::LocalPosition: target->SetLocalPosition(value); break;
+            case AnimatedProperty::LocalRotation: target->SetLocalEulerAngles(value); break;
+            case AnimatedProperty::LocalScale: target->SetLocalScale(value); break;
+            }
+        }
+    }
+    for (size_t index = 0; index < into.tracks.size(); ++index) {
+        const AnimationTrack& track = into.tracks[index];
+        Transform* target = TargetOf(track);
+        if (!target || track.keys.empty()) continue;
+        const AnimationTrack* fadingTrack = outOf ? MatchingTrack(*outOf, track) : nullptr;
+        TrackPose from = index < fadeStart_.size() ? fadeStart_[index] : TrackPose{};
+        if (fadingTrack) from = {fadingTrack->Sample(outOfTime), Quaternion::FromEuler(fadingTrack->Sample(outOfTime))};
+        const Vector3 to = track.Sample(clipTime);
+        switch (track.property) {
+        case AnimatedProperty::LocalPosition: target->SetLocalPosition(Vector3::Lerp(from.vector, to, weight)); break;
+        case AnimatedProperty::LocalRotation:
+            target->SetLocalRotation(Quaternion::Slerp(from.rotation, Quaternion::FromEuler(to), weight));
+            break;
+        case AnimatedProperty::LocalScale: target->SetLocalScale(Vector3::Lerp(from.vector, to, weight)); break;
         }
     }
 }

@@ -42,6 +42,22 @@ AnimationClip WiperSweep()
     return clip;
 }
 
+// The handle rising steadily over two seconds, and the handle held low and turned.
+AnimationClip HandleRise()
+{
+    AnimationClip clip{"rise", 2.0f, false, {}, {}};
+    clip.tracks.push_back({"handle", AnimatedProperty::LocalPosition, {{0, {0, 0, 0}}, {2, {0, 2, 0}}}});
+    return clip;
+}
+
+AnimationClip HandleDown()
+{
+    AnimationClip clip{"down", 1.0f, true, {}, {}};
+    clip.tracks.push_back({"handle", AnimatedProperty::LocalPosition, {{0, {0, -1, 0}}}});
+    clip.tracks.push_back({"handle", AnimatedProperty::LocalRotation, {{0, {0, 90, 0}}}});
+    return clip;
+}
+
 class AnimationPlayerTest : public ::testing::Test {
 protected:
     Engine engine;  // 1/60 s frames
@@ -55,7 +71,7 @@ protected:
         handle.transform().SetParent(&door.transform());
         door.SetActive(false);
         player = &door.AddComponent<AnimationPlayer>();
-        player->clips = {DoorOpen(), WiperSweep()};
+        player->clips = {DoorOpen(), WiperSweep(), HandleRise(), HandleDown()};
         player->playAutomatically = false;
         door.AddComponent<DoorSounds>();
         door.SetActive(true);
@@ -126,6 +142,89 @@ TEST_F(AnimationPlayerTest, AnUnknownClipIsRefusedAndStopEnds)
     player->Play("sweep");
     player->Stop();
     EXPECT_FALSE(player->IsPlaying());
+}
+
+TEST_F(AnimationPlayerTest, ACrossFadeBlendsTheRunningClipIntoTheNewOne)
+{
+    player->Play("rise");
+    engine.RunFor(0.5f);  // handle at 0.5 and rising
+    ASSERT_TRUE(player->CrossFade("down", 1.0f));
+    EXPECT_TRUE(player->IsPlaying("down"));
+    EXPECT_NEAR(handle.transform().LocalPosition().y, 0.5f, 1e-4f);  // no jump as it begins
+    engine.RunFor(0.5f);
+    // Halfway: the rising clip, still running, is at 1.0; the new one holds -1.
+    EXPECT_TRUE(player->IsFading());
+    EXPECT_NEAR(handle.transform().LocalPosition().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(handle.transform().LocalEulerAngles().y, 45.0f, 0.1f);  // from its standing rotation
+    engine.RunFor(0.6f);
+    EXPECT_FALSE(player->IsFading());
+    EXPECT_NEAR(handle.transform().LocalPosition().y, -1.0f, 1e-5f);
+    EXPECT_NEAR(handle.transform().LocalEulerAngles().y, 90.0f, 0.01f);
+}
+
+TEST_F(AnimationPlayerTest, ACrossFadeWithNothingPlayingBlendsFromTheStandingPose)
+{
+    handle.transform().SetLocalPosition({0, 3, 0});
+    ASSERT_TRUE(player->CrossFade("down"));  // 0.3 s by default
+    engine.RunFor(0.15f);
+    EXPECT_NEAR(handle.transform().LocalPosition().y, 1.0f, 1e-3f);
+    Clock::SetScale(0);
+    engine.RunFor(0.5f);
+    EXPECT_NEAR(handle.transform().LocalPosition().y, 1.0f, 1e-3f);
+    Clock::SetScale(1);
+    engine.RunFor(0.2f);
+    EXPECT_NEAR(handle.transform().LocalPosition().y, -1.0f, 1e-5f);
+}
+
+TEST_F(AnimationPlayerTest, ACrossFadeDuringAFadeStartsFromTheBlendedPose)
+{
+    player->Play("rise");
+    engine.RunFor(1.0f);  // handle at 1
+    player->CrossFade("down", 1.0f);
+    engine.RunFor(0.5f);  // rise at 1.5, down at -1: halfway 0.25
+    const float blended = handle.transform().LocalPosition().y;
+    ASSERT_NEAR(blended, 0.25f, 1e-3f);
+    player->CrossFade("rise", 1.0f);
+    EXPECT_NEAR(handle.transform().LocalPosition().y, blended, 1e-4f);
+    engine.RunFor(1.0f);
+    EXPECT_NEAR(handle.transform().LocalPosition().y, 1.0f, 1e-3f);  // the restarted rise, a second in
+}
+
+TEST_F(AnimationPlayerTest, ACrossFadeToAMissingClipChangesNothing)
+{
+    player->Play("rise");
+    engine.RunFor(0.5f);
+    ScopedLogCapture log;
+    EXPECT_FALSE(player->CrossFade("lift"));
+    EXPECT_TRUE(log.Contains("lift"));
+    EXPECT_TRUE(player->IsPlaying("rise"));
+    EXPECT_FALSE(player->IsFading());
+    EXPECT_NEAR(player->NormalizedTime(), 0.25f, 1e-3f);
+}
+
+TEST_F(AnimationPlayerTest, StopDuringAFadeEndsBothClips)
+{
+    player->Play("rise");
+    engine.RunFor(0.5f);
+    player->CrossFade("down", 1.0f);
+    engine.RunFor(0.25f);
+    player->Stop();
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FALSE(player->IsFading());
+    const Vector3 left = handle.transform().LocalPosition();
+    engine.RunFor(1.0f);
+    EXPECT_EQ(handle.transform().LocalPosition(), left);
+}
+
+TEST_F(AnimationPlayerTest, AClipShorterThanItsFadeEndsOnItsOwnLastPose)
+{
+    player->Play("down");
+    ASSERT_TRUE(player->CrossFade("open", 2.0f));
+    EXPECT_EQ(heard, std::vector<std::string>{"creak"});  // its opening event, as Play fires it
+    engine.RunFor(1.2f);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_NEAR(handle.transform().LocalPosition().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(door.transform().LocalEulerAngles().y, 90.0f, 0.01f);
 }
 
 TEST_F(AnimationPlayerTest, PlaysItsFirstClipByItselfWhenToldTo)
