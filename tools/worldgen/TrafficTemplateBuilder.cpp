@@ -5,19 +5,25 @@
 
 namespace {
 
-// A car at the speed it aims for loses as much to drag and the slide on the road as its push
-// (0.8 m/s^2 per m/s of target) gives it: what holds it near 8 m/s in town and 12 on a highway.
+// A car at the speed it aims for loses as much to drag and to the slide on the road as its push
+// (0.8 m/s^2 per m/s of target, and the pull toward the target) gives it: 8 m/s in town, a
+// little over 12 on a highway, a little under 7 for a truck there.
 constexpr double Drag = 0.43;
+// A towing truck drags its trailer's slide along as well; with less drag of its own it keeps the
+// same speeds, and the trailer's own drag is left out.
+constexpr double TowingDrag = 0.34;
 constexpr double AngularDrag = 5;
 // Turning is the AI's own work on the transform; it never tips or rolls.
 constexpr int FreezeTipping = 16 | 64; // rotation about x and z
 // The rays see the player's rig (layer 0) and other traffic.
 constexpr int RayMask = (1 << 0) | (1 << TrafficTemplateBuilder::TrafficLayer);
-// ray_F at the height of a truck's chassis rails, which is all a lone truck shows behind; the
-// corner rays higher up, at the underside of a trailer's body.
-constexpr double CentreRayHeight = 1.0;
-constexpr double CornerRayHeight = 1.35;
-constexpr double CornerRayYaw = 10;     // degrees out from straight ahead
+// The rays start at the height of a truck's chassis rails, which is all a lone truck shows
+// behind. The corner rays look level, either side of the middle, so a truck standing a little
+// off the car's line is still seen; ray_F climbs, to the underside of a trailer's body (1.3 m)
+// 4 m out and the top of the lowest car at its end.
+constexpr double RayHeight = 1.0;
+constexpr double CornerRayOffset = 0.45; // m either side of the middle
+constexpr double CentreRayPitch = -4.3;  // degrees, up
 constexpr double RayAhead = 0.3;        // m ahead of the bumper, clear of the car's own colliders
 
 constexpr Rgb Tyre{0.08, 0.08, 0.08};
@@ -78,16 +84,18 @@ struct TrailerModel {
     const char* kind; // "box", "tank" or "flatbed"
     Rgb color;
     double length;
-    double mass;
+    double mass; // light: a heavier one would slide its truck down to walking pace
 };
 
 constexpr std::array<TrailerModel, 3> TrailerModels{{
-    {"box", {0.9, 0.9, 0.9}, 12.5, 4000},
-    {"tank", {0.8, 0.8, 0.82}, 11.5, 4500},
-    {"flatbed", {0.7, 0.3, 0.15}, 12.5, 4000},
+    {"box", {0.9, 0.9, 0.9}, 12.5, 2000},
+    {"tank", {0.8, 0.8, 0.82}, 11.5, 2000},
+    {"flatbed", {0.7, 0.3, 0.15}, 12.5, 2000},
 }};
 
 constexpr double CarWheelRadius = 0.33;
+constexpr double SkidRadius = 0.3;
+constexpr double TruckSkidRadius = 0.4;
 constexpr double TruckWheelRadius = 0.52;
 constexpr double TruckWidth = 2.5;
 constexpr double TrailerWidth = 2.5;
@@ -120,6 +128,19 @@ void AddCollider(ContentObject& colliders, std::string name, Vec3 at, Vec3 size)
     colliders.Child(std::move(name)).Tag("Traffic").At(at).Scaled(size).With(std::move(collider));
 }
 
+// What rests on the road: a capsule along the body, whose round underside slides over the seams
+// between road tiles where a box's edges would catch.
+void AddSkid(ContentObject& colliders, Vec3 at, double radius, double length)
+{
+    OrderedJson skid;
+    skid["type"] = "CapsuleCollider";
+    skid["friction"] = 0;
+    skid["radius"] = radius;
+    skid["height"] = length;
+    skid["direction"] = "Z";
+    colliders.Child("Skid").Tag("Traffic").At(at).With(std::move(skid));
+}
+
 // A lamp is a glowing box, switched by showing its object.
 void AddLamp(ContentObject& lights, std::string name, Vec3 at, Vec3 size, Rgb color)
 {
@@ -137,13 +158,13 @@ void AddWheel(ContentObject& wheels, const std::string& name, Vec3 at, double ra
 }
 
 // The three rays' origins, just ahead of the bumper, each pointing along its own forward axis.
-void AddRays(ContentObject& root, double frontZ, double halfWidth)
+void AddRays(ContentObject& root, double frontZ)
 {
     ContentObject& rays = root.Child("Rays");
     const double z = frontZ + RayAhead;
-    rays.Child("ray_F").At({0, CentreRayHeight, z});
-    rays.Child("ray_FL").At({-(halfWidth - 0.2), CornerRayHeight, z}).Yawed(-CornerRayYaw);
-    rays.Child("ray_FR").At({halfWidth - 0.2, CornerRayHeight, z}).Yawed(CornerRayYaw);
+    rays.Child("ray_F").At({0, RayHeight, z}).Rotated({CentreRayPitch, 0, 0});
+    rays.Child("ray_FL").At({-CornerRayOffset, RayHeight, z});
+    rays.Child("ray_FR").At({CornerRayOffset, RayHeight, z});
 }
 
 // Head, rear, stop and indicator lamps at the body's corners.
@@ -169,10 +190,10 @@ void AddShadow(ContentObject& root, double length, double width, double centreZ,
     root.Child("shadow").At({0, road + 0.02, centreZ}).Scaled({width + 0.3, 0.01, length + 0.3}).With(Components::Box(ShadowColor, false));
 }
 
-OrderedJson BodyComponent(double mass)
+OrderedJson BodyComponent(double mass, double drag = Drag)
 {
     OrderedJson body = Components::Body(mass);
-    body["drag"] = Drag;
+    body["drag"] = drag;
     body["angularDrag"] = AngularDrag;
     body["constraints"] = FreezeTipping;
     return body;
@@ -228,8 +249,10 @@ ContentObject TrafficTemplateBuilder::Car(int model)
     }
     if (model == 9) AddBox(body, "TaxiSign", {0, m.height + 0.1, -m.length * 0.05}, {0.5, 0.15, 0.2}, {1, 0.85, 0.1});
 
-    AddCollider(root.Child("Colliders"), "BodyCollider", {0, m.height / 2, 0}, {m.width, m.height, m.length});
-    AddRays(root, front, halfWidth);
+    ContentObject& colliders = root.Child("Colliders");
+    AddSkid(colliders, {0, SkidRadius, 0}, SkidRadius, m.length - 0.2);
+    AddCollider(colliders, "BodyCollider", {0, (SkidRadius + m.height) / 2, 0}, {m.width, m.height - SkidRadius, m.length});
+    AddRays(root, front);
     AddLights(root, front, rear, halfWidth, 0.75);
 
     ContentObject& wheels = root.Child("Wheels");
@@ -244,15 +267,15 @@ ContentObject TrafficTemplateBuilder::Car(int model)
     return root;
 }
 
-// A cab-over tractor on three axles. Its base collider reaches the road under the chassis and
-// stops below the trailer's overhang; the cab stands above it at the front.
+// A cab-over tractor on three axles. Its base collider stops below the trailer's overhang; the
+// cab stands above it at the front.
 ContentObject TrafficTemplateBuilder::Truck(int model)
 {
     const TruckModel& m = TruckModels[static_cast<size_t>(model - CarCount)];
     const std::string name = "traffic" + std::to_string(model);
     const bool tows = !m.rigidBody;
     ContentObject root(name);
-    root.Tag("Traffic").With(BodyComponent(m.mass)).With(CarComponent(name, true, tows));
+    root.Tag("Traffic").With(BodyComponent(m.mass, tows ? TowingDrag : Drag)).With(CarComponent(name, true, tows));
     const double frontAxle = 2.0;
     const double rearAxle = tows ? -1.4 : -4.2;
     const double front = frontAxle + 1.5;
@@ -271,10 +294,11 @@ ContentObject TrafficTemplateBuilder::Truck(int model)
     if (m.rigidBody) AddBox(body, "Cargo", {0, 2.5, (rear + front - cabLength) / 2 - 0.1}, {TruckWidth, 2.8, front - cabLength - rear - 0.3}, {0.9, 0.9, 0.85});
 
     ContentObject& colliders = root.Child("Colliders");
-    AddCollider(colliders, "BaseCollider", {0, 0.6, middle}, {TruckWidth - 0.1, 1.2, length});
+    AddSkid(colliders, {0, TruckSkidRadius, middle}, TruckSkidRadius, length - 0.2);
+    AddCollider(colliders, "BaseCollider", {0, (TruckSkidRadius + 1.2) / 2, middle}, {TruckWidth - 0.1, 1.2 - TruckSkidRadius, length});
     AddCollider(colliders, "CabCollider", {0, 2.4, cabZ}, {TruckWidth, 2.4, cabLength});
     if (m.rigidBody) AddCollider(colliders, "CargoCollider", {0, 2.6, (rear + front - cabLength) / 2 - 0.1}, {TruckWidth, 2.8, front - cabLength - rear - 0.3});
-    AddRays(root, front + 0.1, halfWidth);
+    AddRays(root, front + 0.1);
     AddLights(root, front + 0.1, rear, halfWidth, 0.7);
 
     ContentObject& wheels = root.Child("Wheels");
@@ -292,14 +316,14 @@ ContentObject TrafficTemplateBuilder::Truck(int model)
     return root;
 }
 
-// The origin is the kingpin, held at HitchHeight by the truck's hitch; the rear rests on a block
-// over its axles, so the trailer stands level at the height the hitch holds it.
+// The origin is the kingpin, held at HitchHeight by the truck's hitch; the rear rests on a skid
+// under its axles, so the trailer stands level at the height the hitch holds it.
 ContentObject TrafficTemplateBuilder::Trailer(int model)
 {
     const TrailerModel& m = TrailerModels[static_cast<size_t>(model)];
     const std::string name = "traffic_trailer" + std::to_string(model);
     ContentObject root(name);
-    root.Tag("Traffic").With(BodyComponent(m.mass));
+    root.Tag("Traffic").With(BodyComponent(m.mass, 0));
     const double front = 1.0;
     const double rear = front - m.length;
     const double middle = (front + rear) / 2;
@@ -327,7 +351,7 @@ ContentObject TrafficTemplateBuilder::Trailer(int model)
     const double top = kind == "box" ? TrailerHeight - HitchHeight : deck + 2.9;
     AddCollider(colliders, "BodyCollider", {0, (bodyBottom + top) / 2, middle}, {TrailerWidth, top - bodyBottom, m.length});
     const double rearAxle = rear + 1.3;
-    AddCollider(colliders, "AxleCollider", {0, ground + 0.25, rearAxle - 0.3}, {TrailerWidth - 0.2, 0.5, 3.2});
+    AddSkid(colliders, {0, ground + 0.25, rearAxle - 0.3}, 0.25, 3.2);
 
     ContentObject& wheels = root.Child("Wheels");
     const double track = TrailerWidth / 2 - 0.25;
