@@ -26,6 +26,9 @@ std::string CommandLine::Usage(const std::string& program)
            "                      window, and quit at its end; exits 1 at the first step that fails\n"
            "                      (printing it and why) or when the game stops first, 2 on a\n"
            "                      mistake in FILE\n"
+           "  --room-service HOST:PORT\n"
+           "                      meet other players on this room service instead of the\n"
+           "                      configured one (a roomserver of your own, say)\n"
            "  --help              show this text\n"
            "\n"
            "A script is JSON, its steps played in order:\n"
@@ -84,6 +87,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* text = value();
             if (!text) return std::nullopt;
             line.script = *text;
+        } else if (argument == "--room-service") {
+            const std::string* text = value();
+            if (!text) return std::nullopt;
+            line.roomService = RoomAddress::Parse(*text);
+            if (!line.roomService) return error = "--room-service takes HOST:PORT, not '" + *text + "'", std::nullopt;
         } else if (argument == "--scene") {
             const std::string* text = value();
             if (!text) return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rooms/RoomAddress.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@ struct CommandLine {
     std::vector<std::filesystem::path> contentDirs;
     std::optional<std::string> scene; // start in this scene instead of the build's first
     std::optional<std::filesystem::path> script; // a scripted player's steps, played against the game
+    std::optional<RoomAddress> roomService;      // stands in for the configured room service
 
     static std::string Usage(const std::string& program);
     // Parses argv; on a mistake returns nothing and says why in error.

@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/resources/ContentReader.h"
 #include "platform/resources/ContentRoots.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/scene/Scenes.h"
 #include "platform/screen/Display.h"
 #include "platform/store/StoredSettings.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
     // A window runs on the real clock; headless runs step a fixed one so that they repeat.
     options.fixedFrameDelta = !WantsWindow(*line);
     Engine engine(options);
+    if (line->roomService) engine.Module<RoomService>().OverrideAddress(*line->roomService);
     const bool windowed = WantsWindow(*line) && OpenWindowedPlatform(player.get());
     if (player && !Input::Module().Backend()) Input::Module().SetBackend(player->MakeInputBackend());
     LoadPlatformSettings();

@@ -3,6 +3,7 @@
 // markers move, and panels and icons are switched only when their state differs.
 #include "career/MainGameplay.h"
 
+#include "career/ExplosiveCargo.h"
 #include "career/FlyPanel.h"
 #include "career/GameplayData.h"
 #include "career/HudFormat.h"
@@ -385,7 +386,15 @@ void JobTimer(Main& main)
     if (main.timeLeft < 0) main.JobFailed();
 }
 
-void ExplosiveCargo(Main& main)
+// The explosive cargo component of the coupled trailer: a trailer left waiting (after a truck
+// change, say) may still be named by the truck, but only a coupled one explodes.
+ExplosiveCargo* CoupledCargo(const Main& main)
+{
+    Trailer* trailer = main.CoupledTrailer();
+    return trailer ? trailer->Owner().GetComponent<ExplosiveCargo>() : nullptr;
+}
+
+void CargoHealth(Main& main)
 {
     SceneObject* bar = main.damageBar ? &main.damageBar->Owner() : nullptr;
     if (!main.explosive_cargo) {
@@ -393,12 +402,13 @@ void ExplosiveCargo(Main& main)
         SetActiveIfDiffers(bar, false);
         return;
     }
+    ExplosiveCargo* cargo = CoupledCargo(main);
+    // From the blast on the bar is the sequence's: it hides it, and the job fails soon after.
+    if (cargo && cargo->isExploded) return;
     SetActiveIfDiffers(main.damage_panel.Get(), true);
     SetActiveIfDiffers(bar, true);
     if (!main.vehicle || !main.vehicle->trailer) return;
-    if (main.cargo_damage < 0) {
-        // Will blow the trailer up through its explosive-cargo component.
-    }
+    if (main.cargo_damage < 0 && cargo) cargo->ExplodeTrailer();
     if (main.cargo_damage != 0 && main.damageBar) main.damageBar->SetValue((100 - main.cargo_damage) / 100);
 }
 
@@ -442,6 +452,6 @@ void MainGameplay::OnLateFrame()
     MapSwitch(*this);
     if (Level::multiplayer == ConvoyPlay) SetActiveIfDiffers(btn_cancel_job.Get(), false);
     JobTimer(*this);
-    ExplosiveCargo(*this);
+    CargoHealth(*this);
     SunFlare(*this);
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/Localisation.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/ProgressBar.h"
+#include "truck/Trailer.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -307,6 +308,8 @@ void MainGameplay::ManualPark()
 void MainGameplay::AutoPark()
 {
     if (!current_job) return;
+    // A press that was already on its way when the cargo blew up: that job can only fail.
+    if (const Trailer* trailer = vehicle ? vehicle->TrailerScript() : nullptr; trailer && !trailer->Deliverable()) return;
     JobComplete(true);
     if (spawned_trailer) Destroy(spawned_trailer);
     spawned_trailer = nullptr;

@@ -1,6 +1,7 @@
 // The saved drive and the truck change.
 #include "career/MainGameplay.h"
 
+#include "career/ExplosiveCargo.h"
 #include "career/Job.h"
 #include "career/Level.h"
 #include "multiplayer/Gameplay_GPGS.h"
@@ -98,7 +99,8 @@ void MainGameplay::SaveGame()
     if (current_job && trailer) {
         StoreJob(*current_job);
         if (explosive_cargo) {
-            // Will also store "trailer_health" from the trailer's explosive cargo's full health.
+            if (const auto* cargo = trailer->Owner().GetComponent<ExplosiveCargo>())
+                Level::SetTrailerCargoHealth(static_cast<float>(cargo->max_health));
             Level::SetJobCargoDamage(cargo_damage);
         }
         Level::SetRemainingJobTimer(static_cast<int>(std::floor(timeLeft)));

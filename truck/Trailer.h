@@ -54,6 +54,10 @@ public:
 
     // Every corner lies in the axis-aligned box of the unload zone: the trailer is parked.
     bool InsideUnloadZone() const;
+    // For good: neither parking it in the bay nor the auto-park delivers it any more (a blown-up
+    // cargo's job can only fail).
+    void StopDelivery();
+    bool Deliverable() const { return !deliveryStopped_; }
 
     void OnCreate() override;
     void OnLateFrame() override;
@@ -62,4 +66,6 @@ public:
 
 private:
     void AllLampsOff();
+
+    bool deliveryStopped_ = false;
 };

@@ -38,7 +38,7 @@ void Trailer::OnTriggerEnter(Collider& zone)
     const std::string_view tag = zone.Owner().tag;
     if (tag == "point_unload") {
         unload_collider = &zone;
-        check_inside_unload = true;
+        check_inside_unload = Deliverable();
     } else if (tag == "barrier") {
         if (Barrier* barrier = ZoneComponent<Barrier>(zone)) barrier->HoldTrailer();
     } else if (tag == "police_trigger") {
@@ -70,10 +70,16 @@ bool Trailer::InsideUnloadZone() const
     return true;
 }
 
+void Trailer::StopDelivery()
+{
+    deliveryStopped_ = true;
+    check_inside_unload = false;
+}
+
 // Parked: all four corners inside the unload zone while coupled delivers the job.
 void Trailer::OnLateFrame()
 {
-    if (!check_inside_unload || !vehicle) return;
+    if (!check_inside_unload || !vehicle || !Deliverable()) return;
     if (!InsideUnloadZone()) return;
     check_inside_unload = false;
     if (MainGameplay* main = vehicle->main.Get()) main->JobComplete(false);

@@ -192,13 +192,13 @@ void Vehicle::EnterPoliceCheck(const Collider& zone)
 }
 
 // Only at the running job's destination and with its trailer on the hitch: a trailer still
-// waiting at the pick-up must not be parked from the other end of the map.
+// waiting at the pick-up must not be parked from the other end of the map, nor a blown-up one.
 void Vehicle::EnterAutoPark(const Collider& zone)
 {
     const Trailer* coupled = TrailerScript();
     const Company* company = ZoneComponent<Company>(zone);
     const Job* job = main ? main->current_job.Get() : nullptr;
-    if (!coupled || !coupled->IsCoupled() || !company || !job || !company->current_city) return;
+    if (!coupled || !coupled->IsCoupled() || !coupled->Deliverable() || !company || !job || !company->current_city) return;
     if (company->id != job->dest_company_id || company->current_city->id != job->dest_city_id) return;
     if (main->Panel_AutoPark) main->Panel_AutoPark->Show(true);
 }

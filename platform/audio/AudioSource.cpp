@@ -55,6 +55,20 @@ void AudioSource::PlayOneShot(AudioClip* shot, float volumeScale)
     if (shot) oneShots_.emplace_back(Ref<AudioClip>(shot), volumeScale);
 }
 
+AudioSource* AudioSource::PlayClipAtPoint(AudioClip& clip, Vector3 position, float volume)
+{
+    SceneObject& object = SceneObject::Create("One shot audio");
+    object.transform().SetPosition(position);
+    auto& source = object.AddComponent<AudioSource>();
+    source.clip = &clip;
+    source.volume = volume;
+    source.spatialBlend = 1;
+    source.playOnAwake = false;
+    source.Play();
+    Destroy(&object, clip.Length());
+    return &source;
+}
+
 float AudioSource::Time() const { return main_ ? static_cast<float>(main_->Position()) : 0.0f; }
 
 void AudioSource::SetTime(float seconds)

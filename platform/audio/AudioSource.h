@@ -4,6 +4,7 @@
 #include "platform/audio/AudioVoice.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/math/Vector3.h"
 
 #include <optional>
 #include <span>
@@ -42,6 +43,9 @@ public:
     // Plays a clip on top of whatever plays, at volume * volumeScale; Stop ends it too.
     void PlayOneShot(AudioClip* shot, float volumeScale = 1);
     size_t OneShotCount() const { return oneShots_.size(); }
+    // A sound of its own in the world: a new object at the position plays the clip once, placed
+    // fully in the world, and goes when the clip has ended. The caller may set its range.
+    static AudioSource* PlayClipAtPoint(AudioClip& clip, Vector3 position, float volume = 1);
     // Seconds into the clip.
     float Time() const;
     void SetTime(float seconds);

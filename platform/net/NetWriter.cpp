@@ -81,3 +81,8 @@ bool NetWriter::WriteText(std::string_view text)
     if (!text.empty()) std::memcpy(Extend(text.size()), text.data(), text.size());
     return true;
 }
+
+void NetWriter::WriteBytes(std::span<const uint8_t> bytes)
+{
+    if (!failed_ && !bytes.empty()) std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     void WriteVector3(const Vector3& value);
     // A text longer than MaxTextBytes is refused: nothing of it is written and the writer fails.
     bool WriteText(std::string_view text);
+    // Bytes as they are, with no count: for a field that runs to the end of its payload, whose
+    // length the frame already carries.
+    void WriteBytes(std::span<const uint8_t> bytes);
 
     // Once a field was refused, later writes are ignored, so the record is never sent half-made.
     bool Failed() const { return failed_; }

@@ -32,12 +32,23 @@ TEST(CommandLine, MistakesAreExplained)
         {{"--seconds", "1.5x"}, "number"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--script"}, "--script needs a value"},
+        {{"--room-service", "7080"}, "--room-service takes HOST:PORT"},
+        {{"--room-service", "localhost:0"}, "--room-service takes HOST:PORT"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(CommandLine::Parse(c.arguments, error));
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, TheRoomServiceAddressStandsInForTheConfiguredOne)
+{
+    std::string error;
+    auto line = CommandLine::Parse({"--room-service", "127.0.0.1:41000"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->roomService, (RoomAddress{"127.0.0.1", 41000}));
+    EXPECT_FALSE(CommandLine::Parse({}, error)->roomService);
 }
 
 } // namespace

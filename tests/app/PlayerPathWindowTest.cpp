@@ -204,17 +204,17 @@ TEST_F(PlayerPathWindowTest, AFirstDriveAsksForTheDrivingModeAndTheButtonsChoice
     EXPECT_TRUE(main.btn_steer_left->ActiveInHierarchy()) << "no steering buttons after the choice";
     EXPECT_TRUE(main.Panel_Right->Owner().ActiveInHierarchy()) << "the HUD did not come after the choice";
 
-    script->At(Clock::UnscaledTime()).Hold(KeyInput{Key::W, 0}, 3);
-    RunFor(2.5f);
+    const auto parked = Picture("parked");
+    script->At(Clock::UnscaledTime()).Hold(KeyInput{Key::W, 0}, 3.2);
+    RunFor(3);
     const auto moving = Picture("driving");
-    RunFor(0.5f);
-    const auto later = Picture("driving_later");
-    ASSERT_TRUE(moving && later);
+    ASSERT_TRUE(parked && moving);
     ExpectSkyGroundAndTruck(*moving, "driving");
     ExpectLabelsInsideTheWindow("driving");
     ExpectButtonsDrawPictures(*moving, "driving");
     EXPECT_GT(main.vController->vehicleSpeed, 5) << "W did not drive";
-    EXPECT_GT(picture::Difference(*moving, *later, {0, 0, Width, Height}), 0.01f) << "the picture stands still while the truck moves";
+    // The world above the HUD moves past; the camera keeps the truck where it was.
+    EXPECT_GT(picture::Difference(*parked, *moving, {0, 0, Width, Height / 2}), 0.01f) << "the world stands still while the truck moves";
 }
 
 } // namespace

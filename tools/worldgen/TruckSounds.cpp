@@ -76,6 +76,27 @@ std::vector<float> TruckSounds::Coins()
     return samples;
 }
 
+std::vector<float> TruckSounds::Explosion()
+{
+    // A crack that is gone in a tenth of a second over a rumble and a deep thump that roll on.
+    const double seconds = 2.5;
+    Noise noise(0xb1a57000u);
+    std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
+    double rumble = 0, deeper = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / SampleRate;
+        const double white = noise.Next();
+        rumble += (white - rumble) * 0.08;
+        deeper += (rumble - deeper) * 0.05;
+        const double attack = std::min(1.0, t / 0.005);
+        const double crack = white * std::exp(-t * 30.0);
+        const double roll = (rumble * 2.5 + deeper * 6.0) * std::exp(-t * 1.6);
+        const double thump = std::sin(2 * Pi * 45 * t) * std::exp(-t * 3.0);
+        samples[i] = static_cast<float>(std::clamp(attack * (crack * 0.6 + roll * 0.5 + thump * 0.5), -1.0, 1.0));
+    }
+    return samples;
+}
+
 std::vector<uint8_t> TruckSounds::Wav(const std::vector<float>& mono)
 {
     const uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
@@ -106,5 +127,6 @@ bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& 
     for (int variant = 0; variant < AirBrakeVariants; ++variant) {
         if (!WriteFile(folder / ("air_brake_" + std::to_string(variant) + ".wav"), Wav(AirRelease(variant)), error)) return false;
     }
-    return WriteFile(folder / "coins.wav", Wav(Coins()), error);
+    return WriteFile(folder / "coins.wav", Wav(Coins()), error) &&
+           WriteFile(folder / "explosion.wav", Wav(Explosion()), error);
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 // The short sounds of the truck and its fines, made here rather than recorded: the air brakes'
-// hiss at a stop (two variants) and the coins of a paid fine. 16-bit mono WAV files under
-// "Sounds/", the same bytes on every run.
+// hiss at a stop (two variants), the coins of a paid fine and the blast of an explosive cargo.
+// 16-bit mono WAV files under "Sounds/", the same bytes on every run.
 class TruckSounds {
 public:
     static constexpr int SampleRate = 22050;
@@ -15,6 +15,7 @@ public:
 
     static std::vector<float> AirRelease(int variant);
     static std::vector<float> Coins();
+    static std::vector<float> Explosion();
     static std::vector<uint8_t> Wav(const std::vector<float>& mono);
 
     // Writes every sound into the resources folder; false with the reason when one can't be.

@@ -1,5 +1,7 @@
 #include "tools/worldgen/VehicleTemplateBuilder.h"
 
+#include "tools/worldgen/ExplosiveCargoPieces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -427,6 +429,7 @@ ContentObject VehicleTemplateBuilder::Trailer(const TrailerRow& trailer)
     lights.Child("RearLightL").At({-halfWidth + 0.2, 0.9 - HitchHeight, rearZ});
     lights.Child("RearLightR").At({halfWidth - 0.2, 0.9 - HitchHeight, rearZ});
     AddCouplingPieces(root, trailer);
+    if (trailer.explosive) ExplosiveCargoPieces::Add(root);
     return root;
 }
 

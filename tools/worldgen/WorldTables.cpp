@@ -232,7 +232,8 @@ bool WorldTables::LoadTrailers(const std::filesystem::path& file, std::string& e
         TrailerRow trailer;
         std::vector<double> size;
         if (!r.Integer("id", trailer.id) || !r.Text("cargo", trailer.cargo) || !r.Text("body", trailer.body) ||
-            !r.Numbers("size", size) || !r.Integer("mass", trailer.mass) || !r.Integer("axles", trailer.axles)) {
+            !r.Numbers("size", size) || !r.Integer("mass", trailer.mass) || !r.Integer("axles", trailer.axles) ||
+            !r.Flag("explosive", trailer.explosive, false)) {
             return false;
         }
         if (size.size() != 3) {

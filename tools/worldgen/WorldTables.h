@@ -61,6 +61,7 @@ struct TrailerRow {
     double length = 0;
     int mass = 0;
     int axles = 0;
+    bool explosive = false; // blows up when its health runs out
 };
 
 struct Projection {

@@ -155,6 +155,22 @@ TEST_F(AudioSourceTest, ASourceWhoseClipIsDestroyedFallsSilent)
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST_F(AudioSourceTest, AClipPlayedAtAPointSoundsThereOnceAndItsObjectGoesAfterIt)
+{
+    AudioSource* source = AudioSource::PlayClipAtPoint(*halfSecond, {3, 4, 5}, 0.8f);
+    ASSERT_NE(source, nullptr);
+    const Ref<SceneObject> object = &source->Owner();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->Owner().transform().Position(), (Vector3{3, 4, 5}));
+    EXPECT_EQ(source->volume, 0.8f);
+    EXPECT_EQ(source->spatialBlend, 1.0f) << "placed in the world";
+    EXPECT_FALSE(source->loop);
+    engine.RunFrames(29);
+    EXPECT_TRUE(object);
+    engine.RunFrames(2);
+    EXPECT_FALSE(object) << "gone with the clip's end";
+}
+
 TEST(AudioListenerTest, MoreThanOneActiveListenerIsWarnedAbout)
 {
     Engine engine;

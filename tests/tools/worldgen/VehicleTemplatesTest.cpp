@@ -1,5 +1,8 @@
 #include "WorldSurvey.h"
 
+#include "career/Company.h"
+#include "career/ExplosiveCargo.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -12,6 +15,7 @@
 #include "platform/vehicle/VehicleDynamics.h"
 #include "platform/vehicle/VehicleWheel.h"
 #include "platform/render/AnimationPlayer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleCameras.h"
 
@@ -204,6 +208,76 @@ TEST_F(VehicleTemplatesTest, EveryTrailerTemplateLoadsWithItsHitchTriggerTwoLeve
         EXPECT_EQ(corners->Owner().Children().size(), 4u) << path;
         EXPECT_NE(root->transform().Find("Colliders/SupportLegs"), nullptr) << path;
     }
+}
+
+// The job generation's explosive cargo ids are the tankers that blow up. Their loose pieces are
+// their own light bodies, tagged for the blast, and never the trailer's own body, colliders or
+// wheels, which switching the pieces off at the start would switch off too.
+TEST_F(VehicleTemplatesTest, ExplosiveTankersCarryTheirCargoAndLoosePiecesApartFromTheTrailer)
+{
+    const std::unique_ptr<SceneObject> company = SceneObject::CreateDetached("Company");
+    const std::vector<int> explosive = company->AddComponent<Company>().explosive_cargo;
+    for (const Json& trailer : WorldSurvey::Get().trailers["trailers"]) {
+        const int id = trailer["id"].get<int>();
+        const std::string path = "Trailers/trailer" + std::to_string(id);
+        SceneObject* root = Load(path);
+        if (!root) continue;
+        const auto* cargo = root->GetComponent<ExplosiveCargo>();
+        const bool wanted = std::find(explosive.begin(), explosive.end(), id) != explosive.end();
+        ASSERT_EQ(cargo != nullptr, wanted) << path;
+        EXPECT_EQ(root->GetComponentsInChildren<ExplosiveCargo>(true).size(), wanted ? 1u : 0u) << path;
+        if (!cargo) continue;
+
+        EXPECT_EQ(cargo->max_health, 100) << path << ": the health bar's scale";
+        EXPECT_TRUE(cargo->explosion_point && cargo->fire_point && cargo->explosion_sound) << path;
+        EXPECT_FALSE(cargo->destroy_objects.empty()) << path;
+        for (const Ref<SceneObject>& part : cargo->destroy_objects) EXPECT_TRUE(part) << path << ": a part that goes in the blast";
+        ASSERT_TRUE(cargo->body && cargo->wheels) << path;
+        const RigidBody* own = root->GetComponent<RigidBody>();
+        int pieces = 0;
+        for (const SceneObject* loose : {cargo->body.Get(), cargo->wheels.Get()}) {
+            EXPECT_TRUE(loose->GetComponentsInChildren<VehicleWheel>(true).empty()) << path << ": " << loose->name;
+            for (const Collider* collider : loose->GetComponentsInChildren<Collider>(true)) {
+                const std::string where = path + ": " + WorldSurvey::ObjectPath(collider->Owner());
+                ++pieces;
+                EXPECT_EQ(collider->Owner().tag, "ExplosiveDebris") << where;
+                EXPECT_FALSE(collider->isTrigger) << where;
+                // The blast takes the collider's object off the trailer: its body must be that object.
+                const auto* body = collider->Owner().GetComponent<RigidBody>();
+                ASSERT_NE(body, nullptr) << where;
+                EXPECT_NE(body, own) << where;
+                EXPECT_LE(body->mass, 2.0f) << where << ": light enough for the blast to throw";
+            }
+        }
+        EXPECT_GT(pieces, 0) << path;
+        // What is left of the trailer still has something solid of its own.
+        bool solid = false;
+        for (const Collider* collider : root->transform().Find("Colliders")->Owner().GetComponentsInChildren<Collider>(true)) {
+            const bool goes = std::any_of(cargo->destroy_objects.begin(), cargo->destroy_objects.end(),
+                                          [&](const Ref<SceneObject>& part) { return part.Get() == &collider->Owner(); });
+            solid = solid || (!goes && !collider->isTrigger && collider->Owner().name != "SupportLegs");
+        }
+        EXPECT_TRUE(solid) << path << ": nothing solid stays for the wreck";
+    }
+}
+
+TEST_F(VehicleTemplatesTest, TheBlastsEffectsAndSoundLoad)
+{
+    const auto* explosion = Load("Effects/FireExplosion");
+    ASSERT_NE(explosion, nullptr);
+    const auto* burst = explosion->GetComponent<ParticleEmitter>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(burst->looping) << "the blast's effect goes after its duration";
+    EXPECT_GT(burst->duration, 0);
+    const auto* fire = Load("Effects/Fire");
+    ASSERT_NE(fire, nullptr);
+    const auto flames = fire->GetComponentsInChildren<ParticleEmitter>(true);
+    ASSERT_FALSE(flames.empty());
+    for (const ParticleEmitter* emitter : flames) EXPECT_TRUE(emitter->looping) << "the wreck burns until it goes";
+    const AudioClip* sound = AudioClip::Load("Sounds/explosion");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_GT(sound->Length(), 1.0f);
+    EXPECT_LT(sound->Length(), 4.0f);
 }
 
 TEST_F(VehicleTemplatesTest, WorldTemplatesPlaceEveryCompanyAsTheIndexDoes)
