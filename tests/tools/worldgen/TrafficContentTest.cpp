@@ -131,25 +131,22 @@ TEST_F(TrafficContentTest, CarsAndTrucksLinkTheirRaysWheelsLampsAndShadow)
 
 TEST_F(TrafficContentTest, ThePlayersTruckAndTrailerCollidersAreTaggedCar)
 {
+    std::vector<std::string> paths;
     for (const Json& row : survey.trucks["trucks"]) {
-        for (const char* folder : {"Trucks/truck", "Trucks_Multiplayer/truck"}) {
-            const std::string path = folder + std::to_string(row["id"].get<int>());
-            const SceneObject* truck = Load(path);
-            if (!truck) continue;
-            for (const Collider* collider : truck->GetComponentsInChildren<Collider>(true)) {
-                if (collider->isTrigger) continue;
-                EXPECT_EQ(collider->Owner().tag, "Car") << path << ": " << WorldSurvey::ObjectPath(collider->Owner());
-            }
-        }
+        for (const char* folder : {"Trucks/truck", "Trucks_Multiplayer/truck"}) paths.push_back(folder + std::to_string(row["id"].get<int>()));
     }
-    for (const Json& row : survey.trailers["trailers"]) {
-        const std::string path = "Trailers/trailer" + std::to_string(row["id"].get<int>());
-        const SceneObject* trailer = Load(path);
-        if (!trailer) continue;
-        for (const Collider* collider : trailer->GetComponentsInChildren<Collider>(true)) {
+    for (const Json& row : survey.trailers["trailers"]) paths.push_back("Trailers/trailer" + std::to_string(row["id"].get<int>()));
+    for (const std::string& path : paths) {
+        const SceneObject* rig = Load(path);
+        const Transform* colliders = rig ? rig->transform().Find("Colliders") : nullptr;
+        ASSERT_NE(colliders, nullptr) << path;
+        int solids = 0;
+        for (const Collider* collider : colliders->Owner().GetComponentsInChildren<Collider>(true)) {
             if (collider->isTrigger) continue;
+            ++solids;
             EXPECT_EQ(collider->Owner().tag, "Car") << path << ": " << WorldSurvey::ObjectPath(collider->Owner());
         }
+        EXPECT_GT(solids, 0) << path;
     }
 }
 
