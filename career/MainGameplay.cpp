@@ -143,7 +143,7 @@ Task MainGameplay::Init()
 
     if (sky_script) sky_script->SetHour(Level::GetGameTime());
     Weather();
-    StartTraffic();
+    StartTraffic(mapId);
 
     if (camera_shutter) camera_shutter->ignoreListenerPause = true;
     Scenes::LoadAsync("Showroom", LoadSceneMode::Additive); // not awaited

@@ -366,7 +366,15 @@ public:
     void PointPolice();  // the police check stop
 
     // Map switching (MainGameplay_Switch.cpp).
+    std::string switchmap_mapid;    // the map behind the edge; stored once the truck stands on it
+    int switchmap_spawnid = 0;      // its entry point
+    int total_maps_switch = 0;      // switches in this gameplay scene
+    bool switchmap_running = false; // the switch task is under way
     void BeginSwitchMap(const std::string& mapId, int enterSpawnId);
+    Task SwitchMap();
+    void UnloadOldScenes();
+    // The warehouses and jobs of a given map, before the store names it.
+    void LoadCityThings(const std::string& mapId);
 
     // The minimap's route (MainGameplay_Minimap.cpp).
     void RecalculateMinimap(bool on);
@@ -387,7 +395,7 @@ private:
     void MoveMinimapMarker();
     void LinkTruck();
     void SpawnGarageCopy(int truckId);
-    void StartTraffic();
+    void StartTraffic(const std::string& mapId);
 
     bool restoringSavedJob_ = false; // InitJobTimer takes the saved remaining time
     Ref<SceneObject> garageCopy_;

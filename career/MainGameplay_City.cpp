@@ -29,9 +29,10 @@ std::optional<size_t> CityIndexOf(const std::string& mapId, size_t cityCount)
 
 } // namespace
 
-void MainGameplay::LoadCityThings()
+void MainGameplay::LoadCityThings() { LoadCityThings(Level::GetMap()); }
+
+void MainGameplay::LoadCityThings(const std::string& mapId)
 {
-    const std::string mapId = Level::GetMap();
     for (const Ref<SceneObject>& point : points_warehouse) Destroy(point);
     points_warehouse.clear();
 
@@ -51,11 +52,11 @@ void MainGameplay::LoadCityThings()
     Log::Info("map ", mapId, ": ", points_warehouse.size(), " warehouses, their companies' jobs generated");
 }
 
-void MainGameplay::StartTraffic()
+void MainGameplay::StartTraffic(const std::string& mapId)
 {
     traffic_scripts.clear();
     if (Level::multiplayer != 0 || !map) return;
-    const auto [minimum, maximum] = TrafficDistances(Level::GetMap());
+    const auto [minimum, maximum] = TrafficDistances(mapId);
     for (const Ref<SceneObject>& route : map->waypoints) {
         const Waypoint* settings = route ? route->GetComponent<Waypoint>() : nullptr;
         AI_Traffic& spawner = Owner().AddComponent<AI_Traffic>();

@@ -281,6 +281,6 @@ Task MainGameplay::SpinnWheel()
             const Vector3 angles = wheel.LocalEulerAngles();
             wheel.SetLocalEulerAngles({angles.x, angles.y, angles.z + SpinDegreesPerStep});
         }
-        co_await Seconds{SpinStepSeconds};
+        co_await RealSeconds{SpinStepSeconds}; // it turns while a switch stops time
     }
 }

@@ -363,8 +363,8 @@ void MapMarkers(Main& main, const Transform& truck)
 void MapSwitch(Main& main)
 {
     if (!main.switching_map || !Elapsed(main.switchmap_last_update, SwitchMapDelay)) return;
-    // Will start the map switch's step-wise task.
     main.switching_map = false;
+    main.StartTask(main.SwitchMap());
 }
 
 void JobTimer(Main& main)

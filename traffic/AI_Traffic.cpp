@@ -38,3 +38,8 @@ std::vector<Ref<SceneObject>> AI_Traffic::GetAllChildren(const Transform& t)
 }
 
 void AI_Traffic::ChangeTarget(Transform& newTruck) { truck = &newTruck.Owner(); }
+
+void AI_Traffic::KillAllCars()
+{
+    // Will destroy every car the spawners made once the spawning pass makes them.
+}

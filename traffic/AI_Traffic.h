@@ -41,6 +41,9 @@ public:
     // Centres the spawn ring on another truck.
     void ChangeTarget(Transform& newTruck);
 
+    // Removes every traffic car of every route: the map they drive on is going.
+    void KillAllCars();
+
     // The direct children of t, in their order.
     static std::vector<Ref<SceneObject>> GetAllChildren(const Transform& t);
 };

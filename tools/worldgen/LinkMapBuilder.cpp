@@ -56,8 +56,10 @@ MapScenes LinkMapBuilder::Build(int link, RoadNetwork& network) const
     ContentObject& ground = root.Child("Ground");
     ContentObject& roads = root.Child("Roads");
     for (const Arm& arm : arms) {
-        P::GroundStrip(ground, arm.start, {0, 0}, highway ? 2 * (RestAreaSide + 35) : 60, P::Palette::grass);
-        P::Road(roads, arm.start, {0, 0}, width, surface);
+        // Each arm runs on over the overrun beyond the map's end, into the place there.
+        const Vec2 from = arm.start - arm.direction * WorldGraph::SwitchOverrun;
+        P::GroundStrip(ground, from, {0, 0}, highway ? 2 * (RestAreaSide + 35) : 60, P::Palette::grass);
+        P::Road(roads, from, {0, 0}, width, surface);
     }
     AddEnds(root, link, arms, width);
     if (arms.size() > 2) {

@@ -32,6 +32,7 @@ constexpr double RingHalf = 300;
 constexpr double DirtWidth = 10;
 
 constexpr double SpawnHeight = 0.3;
+constexpr double OverrunGroundWidth = 60; // beside an exit road where it runs on past the map's edge
 constexpr int CitySpeedLimit = 50; // km/h, the town camera's
 
 OrderedJson RadarComponent(int limit)
@@ -118,19 +119,23 @@ MapScenes PlaceMapBuilder::Build(int place, RoadNetwork& network) const
     return scenes;
 }
 
-// One road out per link, from the edge of the grid to the map's edge; the entry point faces
-// inward a little inside the edge, the switch point spans the road at the edge.
+// One road out per link, from the edge of the grid to the map's edge and on over the overrun; the
+// entry point faces inward a little inside the edge, the switch point spans the road at the edge.
 void PlaceMapBuilder::AddExits(ContentObject& root, ContentObject& roads, int place, double innerHalf, double roadWidth,
                                Rgb surface) const
 {
     ContentObject& entries = root.Child("Entries");
     ContentObject& switches = root.Child("Switches");
+    ContentObject& overruns = root.Child("Overruns");
     const double radius = graph_.RadiusOf(place);
     const auto& exits = graph_.ExitsOf(place);
     for (size_t k = 0; k < exits.size(); ++k) {
         const WorldGraph::Exit& exit = exits[k];
         Vec2 d = exit.direction;
-        P::Road(roads, OnSquare(d, innerHalf), d * radius, roadWidth, surface);
+        const Vec2 end = d * (radius + WorldGraph::SwitchOverrun);
+        P::Road(roads, OnSquare(d, innerHalf), end, roadWidth, surface);
+        // Laid a metre over the map's own ground, so no seam runs along the map's edge.
+        P::GroundStrip(overruns, d * (radius - 1), end, OverrunGroundWidth, P::Palette::grass);
         Vec2 inward = d * -1.0;
         entries.Child("Entry" + std::to_string(k))
             .At(Vec3::On(d * (radius - 80) + inward.Right() * P::LaneOffset, SpawnHeight))

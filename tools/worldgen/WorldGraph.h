@@ -16,6 +16,11 @@ public:
     // A link map's road starts a little inside the place's edge: in the one world frame the two
     // maps' roads overlap there, so the road network (and its navigation mesh) is unbroken.
     static constexpr double LinkOverlap = 10;
+    // Every map's roads (and the ground beside them) run on this far beyond its edges, over the
+    // neighbour's ground: a truck keeps driving for the 1.5 s between entering a switch zone and
+    // the switch, up to 70 m at the fastest truck's top speed, and must neither leave the road nor
+    // fall meanwhile. The maps at a seam are never loaded together, so the overlap is never seen.
+    static constexpr double SwitchOverrun = 80;
 
     struct Exit {
         int link = 0;       // index into the link table

@@ -1,6 +1,14 @@
 #include "WorldSurvey.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/resources/ContentRoots.h"
+#include "platform/resources/Resources.h"
+#include "platform/vehicle/VehicleWheel.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <queue>
@@ -246,6 +254,71 @@ TEST_F(WorldMapsTest, EveryNumericMapHasItsCompaniesWhereTheWorldIndexPutsThem)
                 ASSERT_NE(found, scene.points.end()) << where << ": has no " << point;
                 near(company[point], found->second);
             }
+        }
+    }
+}
+
+// What the truck templates and the tables make of the fastest and the longest rig.
+struct RigLimits {
+    float topSpeed = 0;      // m/s, the fastest truck at its top gear's rpm limit
+    float lengthBehind = 0;  // m, from a truck's origin back to the end of the longest trailer
+};
+
+RigLimits LimitsOfTheRigs(const WorldSurvey& survey)
+{
+    WorldSurvey::UseContentRoots();
+    RigLimits limits;
+    {
+        Engine engine;
+        for (const Json& truck : survey.trucks["trucks"]) {
+            const std::string path = "Trucks/truck" + std::to_string(truck["id"].get<int>());
+            const SceneObject* root = Resources::Load<SceneObject>(path);
+            if (!root) {
+                ADD_FAILURE() << path << ": no template";
+                continue;
+            }
+            const VehicleWheel* wheel = root->GetComponentInChildren<VehicleWheel>(true);
+            const Transform* hitch = root->transform().Find("trailer_attach");
+            if (!wheel || !hitch) {
+                ADD_FAILURE() << path << ": no wheel or hitch";
+                continue;
+            }
+            const float topRatio = truck["gear_ratios"].back().get<float>() * truck["final_drive"].get<float>();
+            const float wheelTurnsPerSecond = truck["max_rpm"].get<float>() / 60 / topRatio;
+            limits.topSpeed = std::max(limits.topSpeed, wheelTurnsPerSecond * 2 * 3.14159265f * wheel->radius);
+            limits.lengthBehind = std::max(limits.lengthBehind, -hitch->LocalPosition().z);
+        }
+    }
+    ContentRoots::Set({});
+    float longestTrailer = 0;
+    for (const Json& trailer : survey.trailers["trailers"]) longestTrailer = std::max(longestTrailer, trailer["size"][2].get<float>());
+    limits.lengthBehind += longestTrailer;
+    return limits;
+}
+
+// A truck that enters a switch zone drives on for 1.5 s before the switch, at worst at the fastest
+// truck's top speed: it must still be on the road then, with ground beside it, or it falls and
+// the fall comes out on the new map as speed. A rig that comes out at an entry point needs road
+// under its trailer, and no switch zone there to send it straight back.
+TEST_F(WorldMapsTest, SwitchZonesHaveRoadBeyondThemAndEntriesRoomForARigBehindThem)
+{
+    constexpr float PendingSeconds = 1.5f;
+    const RigLimits rigs = LimitsOfTheRigs(survey);
+    const float overrun = rigs.topSpeed * PendingSeconds;
+    EXPECT_GT(overrun, 60) << "the fastest truck's top speed is " << rigs.topSpeed << " m/s";
+    EXPECT_LT(overrun, WorldSurvey::Reach);
+    EXPECT_GT(rigs.lengthBehind, 18) << "the longest trailer behind a hitch";
+    for (const auto& [id, map] : survey.maps) {
+        for (const SurveyedSwitch& zone : map.switches) {
+            EXPECT_GE(zone.roadBeyond, overrun) << zone.point.path << ": the road ends " << zone.roadBeyond << " m beyond the zone";
+            EXPECT_GE(zone.groundBeyond, overrun) << zone.point.path << ": the ground ends " << zone.groundBeyond << " m beyond the zone";
+        }
+        ASSERT_EQ(map.entryRooms.size(), map.entries.size()) << map.file;
+        for (size_t e = 0; e < map.entries.size(); ++e) {
+            const SurveyedEntryRoom& room = map.entryRooms[e];
+            const std::string& where = map.entries[e]->path;
+            EXPECT_GE(room.roadBehind, rigs.lengthBehind) << where << ": " << room.roadBehind << " m of road behind it";
+            EXPECT_GT(room.clearOfSwitches, rigs.lengthBehind) << where << ": a switch zone " << room.clearOfSwitches << " m behind it";
         }
     }
 }

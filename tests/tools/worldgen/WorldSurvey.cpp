@@ -10,12 +10,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/scene/Scenes.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -50,6 +52,49 @@ SurveyedPoint PointOf(const std::string& file, const SceneObject& object)
     }
     return point;
 }
+
+std::string SurfaceAt(Vector3 point)
+{
+    point.y = 3;
+    auto hit = Physics::Raycast(point, Vector3{0, -1, 0}, 10, AllLayers, QueryTriggers::Ignore);
+    return hit && hit->collider ? hit->collider->Owner().name : std::string();
+}
+
+Vector3 Flat(Vector3 v)
+{
+    v.y = 0;
+    return v.Normalized();
+}
+
+// How far from `from` along `direction`, in steps of a metre, every offset beside the line stands
+// on one of the surfaces.
+float RunAlong(Vector3 from, Vector3 direction, std::initializer_list<float> offsets, std::initializer_list<const char*> surfaces)
+{
+    const Vector3 side{direction.z, 0, -direction.x};
+    float along = 0;
+    for (; along <= WorldSurvey::Reach; along += 1) {
+        for (float offset : offsets) {
+            const std::string found = SurfaceAt(from + direction * along + side * offset);
+            bool wanted = false;
+            for (const char* surface : surfaces) wanted = wanted || found == surface;
+            if (!wanted) return along;
+        }
+    }
+    return along;
+}
+
+bool InsideZone(const SceneObject& zone, Vector3 point)
+{
+    const auto* box = zone.GetComponent<BoxCollider>();
+    if (!box) return false;
+    const Vector3 local = zone.transform().InverseTransformPoint(point) - box->center;
+    return std::abs(local.x) <= box->size.x / 2 && std::abs(local.y) <= box->size.y / 2 && std::abs(local.z) <= box->size.z / 2;
+}
+
+// The right-hand lane lies 3.5 m off a road's centre line; the ground is surveyed a little
+// beyond the widest road's edge.
+constexpr float Lane = 3.5f;
+constexpr float BesideTheRoad = 13;
 
 } // namespace
 
@@ -117,6 +162,8 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
     }
     Physics::SyncTransforms(); // the colliders just loaded join the physics world
     WalkScene(map.file + "_A", [&](SceneObject& object) { map.detailMapTagged += object.tag == "Map"; });
+    std::vector<const SceneObject*> switchZones;
+    std::vector<const SceneObject*> entryPoints;
     WalkScene(map.file, [&](SceneObject& object) {
         if (object.tag == "Map") {
             ++map.mapTagged;
@@ -148,11 +195,13 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
                 for (const Ref<SceneObject>& entry : descriptor->enter_spawn_points) {
                     if (entry) map.entries.push_back(PointOf(map.file, *entry));
                     else map.entries.push_back(std::nullopt);
+                    if (entry) entryPoints.push_back(entry.Get());
                 }
             }
         }
         if (const SwitchMap* target = object.GetComponent<SwitchMap>()) {
             map.switches.push_back({PointOf(map.file, object), object.tag, target->map_id, target->enter_spawn_id});
+            switchZones.push_back(&object);
         } else if (object.tag == "switch_map") {
             map.switchTagsWithoutTarget.push_back(map.file + ": " + ObjectPath(object));
         }
@@ -176,4 +225,27 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
             map.companies[index] = std::move(company);
         }
     });
+
+    for (SurveyedSwitch& zone : map.switches) {
+        const Vector3 outward = Flat(zone.point.position - map.centre);
+        zone.roadBeyond = RunAlong(zone.point.position, outward, {-Lane, Lane}, {"Road"});
+        zone.groundBeyond = RunAlong(zone.point.position, outward, {-BesideTheRoad, BesideTheRoad}, {"Road", "Ground"});
+    }
+    for (const SceneObject* entry : entryPoints) {
+        const Vector3 from = entry->transform().Position();
+        const Vector3 back = Flat(entry->transform().Forward()) * -1.0f;
+        SurveyedEntryRoom room;
+        room.roadBehind = RunAlong(from, back, {0}, {"Road"});
+        room.clearOfSwitches = Reach;
+        for (float along = 0; along <= Reach; along += 0.5f) {
+            const Vector3 point = from + back * along + Vector3{0, 1, 0};
+            bool inside = false;
+            for (const SceneObject* zone : switchZones) inside = inside || InsideZone(*zone, point);
+            if (inside) {
+                room.clearOfSwitches = along;
+                break;
+            }
+        }
+        map.entryRooms.push_back(room);
+    }
 }

@@ -27,6 +27,17 @@ struct SurveyedSwitch {
     std::string tag;
     std::string mapId;
     int enterSpawnId = 0;
+    // From the zone's centre outward (away from the map's centre): how far both lanes stay on
+    // road, and how far the ground a little beside the road goes on (road or ground), in metres.
+    float roadBeyond = 0;
+    float groundBeyond = 0;
+};
+
+// Behind an entry point (against its forward): how far road goes on under the entry's line, and
+// how far it is to the first switch zone of the map on that line (the survey's reach when none).
+struct SurveyedEntryRoom {
+    float roadBehind = 0;
+    float clearOfSwitches = 0;
 };
 
 struct SurveyedCompany {
@@ -66,6 +77,7 @@ struct SurveyedMap {
     Vector3 centre;
     std::optional<SurveyedPoint> initSpawn;
     std::vector<std::optional<SurveyedPoint>> entries; // none for an entry that reads as none
+    std::vector<SurveyedEntryRoom> entryRooms;         // by entry, for the entries that exist
     size_t routes = 0;
     std::vector<SurveyedRoute> routeSettings; // in descriptor order
     std::vector<SurveyedSwitch> switches;
@@ -76,6 +88,8 @@ struct SurveyedMap {
 
 class WorldSurvey {
 public:
+    static constexpr float Reach = 150; // how far the survey looks along roads, in metres
+
     static const WorldSurvey& Get();
 
     // The generated world index and the committed tables.
