@@ -102,7 +102,7 @@ void ExplosiveCargoPieces::Add(ContentObject& trailer)
     const Vec3 frameAt{0, bottom - 0.13, (frameRear + frameFront) / 2};
     const Vec3 frameSize{1.1, 0.25, frameFront - frameRear};
     visuals->Child("Frame").At(frameAt).Scaled(frameSize).With(Components::Box(Frame));
-    colliders->Child("FrameCollider").At(frameAt).Scaled(frameSize).With(Components::BoxCollider());
+    colliders->Child("FrameCollider").Tag("Car").At(frameAt).Scaled(frameSize).With(Components::BoxCollider());
 
     trailer.Child("ExplosionPoint").At(centre);
     trailer.Child("FirePoint").At({0, bottom, centre.z});

@@ -2,6 +2,7 @@
 
 #include "tools/worldgen/MapPieces.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
+#include "tools/worldgen/TrafficRouteSigns.h"
 
 #include "career/MapNames.h"
 
@@ -85,7 +86,7 @@ MapScenes LinkMapBuilder::Build(int link, RoadNetwork& network) const
     for (size_t e = 0; e < arms.size(); ++e) {
         const Arm& to = arms[(e + 1) % arms.size()];
         std::vector<Vec2> line{arms[e].start, {0, 0}, to.start};
-        P::Route(routes, "Route" + std::to_string(e), P::Lane(line, false, P::LaneOffset, 100))
+        P::Route(routes, "Route" + std::to_string(e), P::Lane(line, false, P::LaneOffset, 100), highway)
             .With(Components::Waypoint(false, row.kind == "highway", true));
     }
     root.With(MapDescriptor(row.id, arms.size(), arms.size()));
@@ -169,6 +170,7 @@ void LinkMapBuilder::AddRailwayCrossing(ContentObject& root, Vec2 at, Vec2 direc
     P::Building(crossing, "Barrier1", {-roadWidth / 2 - 1.5, 8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1})
         .With(OrderedJson{{"type", "Barrier"}});
     for (double rail : {-0.75, 0.75}) P::Patch(crossing, "Rail", {0, rail}, {120, 0.2}, 0, P::Palette::rail, 0.04);
+    TrafficRouteSigns::AddLowSpeedZones(crossing, roadWidth);
 }
 
 void LinkMapBuilder::AddDetail(ContentObject& detail, const std::vector<Arm>& arms, double roadWidth, int link) const

@@ -132,10 +132,12 @@ void MapPieces::Tree(ContentObject& parent, Vec2 at, double height)
     tree.Child("Crown").At({0, height * 0.7, 0}).Scaled({height * 0.5, height * 0.6, height * 0.5}).With(Components::Mesh("Sphere", Palette::leaves));
 }
 
-ContentObject& MapPieces::Route(ContentObject& parent, std::string name, const std::vector<Vec2>& points)
+ContentObject& MapPieces::Route(ContentObject& parent, std::string name, const std::vector<Vec2>& points, bool highway)
 {
     ContentObject& route = parent.Child(std::move(name));
-    for (size_t i = 0; i < points.size(); ++i) route.Child("wp" + std::to_string(i)).At(Vec3::On(points[i]));
+    for (size_t i = 0; i < points.size(); ++i) {
+        route.Child("wp" + std::to_string(i)).At(Vec3::On(points[i])).With(OrderedJson{{"type", "CurrentWaypoint"}, {"Highway", highway}});
+    }
     return route;
 }
 

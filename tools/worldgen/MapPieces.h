@@ -54,8 +54,9 @@ public:
     static ContentObject& Pole(ContentObject& parent, std::string name, Vec2 at, double height, Rgb headColor);
     static void Tree(ContentObject& parent, Vec2 at, double height);
 
-    // A traffic route: its points as children "wp<i>", in driving order.
-    static ContentObject& Route(ContentObject& parent, std::string name, const std::vector<Vec2>& points);
+    // A traffic route: its points as children "wp<i>", in driving order, each with its
+    // `CurrentWaypoint` telling the cars that pass it whether they are on a highway.
+    static ContentObject& Route(ContentObject& parent, std::string name, const std::vector<Vec2>& points, bool highway);
     // The right-hand lane of a centre-line path, with points at most spacing apart.
     static std::vector<Vec2> Lane(const std::vector<Vec2>& centreLine, bool closed, double offset, double spacing);
 

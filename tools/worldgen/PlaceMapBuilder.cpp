@@ -2,6 +2,7 @@
 
 #include "tools/worldgen/CompanyLayout.h"
 #include "tools/worldgen/MapPieces.h"
+#include "tools/worldgen/TrafficRouteSigns.h"
 
 #include "career/MapNames.h"
 
@@ -93,14 +94,16 @@ MapScenes PlaceMapBuilder::Build(int place, RoadNetwork& network) const
     }
 
     ContentObject& routes = root.Child("Routes");
+    ContentObject* signs = row.IsCity() ? &root.Child("RouteSigns") : nullptr;
     std::vector<std::pair<double, bool>> loops = row.IsCity() ? std::vector<std::pair<double, bool>>{{100, false}, {300, true}}
                                                               : std::vector<std::pair<double, bool>>{{RingHalf, false}};
     for (size_t r = 0; r < loops.size(); ++r) {
         std::vector<Vec2> loop = Square(loops[r].first);
         if (loops[r].second) std::reverse(loop.begin(), loop.end()); // the outer loop runs the other way round
         // Streets of towns and yards are no place for traffic trucks with trailers.
-        P::Route(routes, "Route" + std::to_string(r), P::Lane(loop, true, P::LaneOffset, 50))
-            .With(Components::Waypoint(true, false, false));
+        const std::vector<Vec2> lane = P::Lane(loop, true, P::LaneOffset, 50);
+        P::Route(routes, "Route" + std::to_string(r), lane, false).With(Components::Waypoint(true, false, false));
+        if (signs) TrafficRouteSigns::AddTurnSignals(signs->Child("Route" + std::to_string(r)), lane);
     }
     root.With(MapDescriptor(scenes.mapId, graph_.ExitsOf(place).size(), loops.size()));
 

@@ -37,7 +37,8 @@ std::vector<double> TruckAxles(int axles) { return axles >= 3 ? std::vector<doub
 ContentObject& AddSolid(ContentObject& visuals, ContentObject* colliders, std::string name, Vec3 at, Vec3 size, Rgb color)
 {
     ContentObject& visual = visuals.Child(name).At(at).Scaled(size).With(Components::Box(color));
-    if (colliders) colliders->Child(name + "Collider").At(at).Scaled(size).With(Components::BoxCollider());
+    // AI cars that hit the player's rig put their hazard lamps on.
+    if (colliders) colliders->Child(name + "Collider").Tag("Car").At(at).Scaled(size).With(Components::BoxCollider());
     return visual;
 }
 
@@ -400,14 +401,14 @@ ContentObject VehicleTemplateBuilder::Trailer(const TrailerRow& trailer)
             .Rotated({90, 0, 0})
             .Scaled({diameter, trailer.length / 2, diameter})
             .With(Components::Mesh("Cylinder", {0.8, 0.8, 0.82}));
-        colliders.Child("TankCollider").At({0, deckY + diameter / 2, midZ}).Scaled({diameter, diameter, trailer.length}).With(Components::BoxCollider());
+        colliders.Child("TankCollider").Tag("Car").At({0, deckY + diameter / 2, midZ}).Scaled({diameter, diameter, trailer.length}).With(Components::BoxCollider());
     } else {
         AddSolid(body, &colliders, "Deck", {0, deckY + 0.15, midZ}, {trailer.width, 0.3, trailer.length}, Metal);
         const double cargoHeight = std::max(0.5, bodyHeight - 0.3);
         AddSolid(body, &colliders, "Cargo", {0, deckY + 0.3 + cargoHeight / 2, midZ}, {trailer.width * 0.9, cargoHeight, trailer.length * 0.8},
                  {0.45, 0.35, 0.25});
     }
-    colliders.Child("SupportLegs").At({0, -0.6, frontZ - 2.0}).Scaled({2.2, 1.2, 0.3}).With(Components::BoxCollider());
+    colliders.Child("SupportLegs").Tag("Car").At({0, -0.6, frontZ - 2.0}).Scaled({2.2, 1.2, 0.3}).With(Components::BoxCollider());
 
     ContentObject& wheels = root.Child("Wheels");
     for (int a = 0; a < trailer.axles; ++a) {

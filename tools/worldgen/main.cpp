@@ -11,6 +11,7 @@
 #include "tools/worldgen/LinkMapBuilder.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
+#include "tools/worldgen/TrafficTemplateBuilder.h"
 #include "tools/worldgen/TrailerPictureBuilder.h"
 #include "tools/worldgen/TruckSounds.h"
 #include "tools/worldgen/VehicleTemplateBuilder.h"
@@ -120,6 +121,10 @@ int main(int argc, char** argv)
                        VehicleTemplateBuilder::Trailer(trailer).ToJson())) {
             return 1;
         }
+    }
+
+    for (const auto& [path, traffic] : TrafficTemplateBuilder::All()) {
+        if (!WriteJson(resources / (path + ".json"), traffic.ToJson())) return 1;
     }
 
     if (!TrailerPictureBuilder::WriteAll(tables.trailers, resources, error)) {

@@ -2,6 +2,7 @@
 
 #include "career/Map.h"
 #include "career/SwitchMap.h"
+#include "traffic/CurrentWaypoint.h"
 #include "traffic/Radar.h"
 #include "traffic/Waypoint.h"
 
@@ -174,8 +175,20 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
                 for (const Ref<SceneObject>& route : descriptor->waypoints) {
                     SurveyedRoute surveyed;
                     if (const Waypoint* settings = route ? route->GetComponent<Waypoint>() : nullptr) {
-                        surveyed = {true, settings->closed, settings->Highway, settings->AllowTrucks, settings->max_cars,
-                                    route->Children().size()};
+                        surveyed.hasSettings = true;
+                        surveyed.closed = settings->closed;
+                        surveyed.highway = settings->Highway;
+                        surveyed.allowTrucks = settings->AllowTrucks;
+                        surveyed.maxCars = settings->max_cars;
+                        surveyed.points = route->Children().size();
+                    }
+                    if (route) {
+                        for (const auto& point : route->Children()) {
+                            surveyed.positions.push_back(point->transform().Position());
+                            const CurrentWaypoint* flag = point->GetComponent<CurrentWaypoint>();
+                            surveyed.flaggedPoints += flag != nullptr;
+                            surveyed.highwayPoints += flag && flag->Highway;
+                        }
                     }
                     map.routeSettings.push_back(surveyed);
                 }
@@ -193,7 +206,7 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
             map.switchTagsWithoutTarget.push_back(map.file + ": " + ObjectPath(object));
         }
         if (const Collider* zone = object.GetComponent<Collider>(); zone && zone->isTrigger) {
-            SurveyedZone surveyed{map.file + ": " + ObjectPath(object), object.tag, {}, 0};
+            SurveyedZone surveyed{map.file + ": " + ObjectPath(object), object.tag, {}, 0, object.transform().Position()};
             for (const SceneObject* holder = &object; holder; holder = holder->Parent()) {
                 for (const auto& component : holder->Components()) surveyed.components.push_back(component->Type()->name);
             }

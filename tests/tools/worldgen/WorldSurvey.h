@@ -53,6 +53,9 @@ struct SurveyedRoute {
     bool allowTrucks = false;
     int maxCars = 0;
     size_t points = 0;
+    std::vector<Vector3> positions;   // of the points, in order
+    size_t flaggedPoints = 0;         // points with a CurrentWaypoint
+    size_t highwayPoints = 0;         // of those, flagged for highway driving
 };
 
 // A trigger zone with the components of its object and of the objects above it.
@@ -61,6 +64,7 @@ struct SurveyedZone {
     std::string tag;
     std::vector<std::string> components; // type names, nearest object first
     int speedLimit = 0;                  // of a speed camera's Radar
+    Vector3 position;
 };
 
 struct SurveyedMap {
