@@ -71,6 +71,10 @@ REGISTER_COMPONENT(MainGameplay,
                    FIELD(val_prevmonth_income), FIELD(val_prevmonth_expenses), FIELD(val_prevmonth_profit),
                    FIELD(val_summary),
 
+                   // service points and weather
+                   FIELD(weather_script), FIELD(val_refill_cost), FIELD(fuel_needed), FIELD(val_repair_cost),
+                   FIELD(fuel_refill_audio), FIELD(repair_audio), FIELD(refill_cost), FIELD(repair_cost),
+
                    // saving and truck change
 
                    // start-up

@@ -362,8 +362,24 @@ public:
     void Repair();
     void Sleep();
     void ChangeWeather();
+    // Press targets of the UI: clear, scattered clouds, rain.
+    void WeatherClear();
+    void WeatherScattered();
+    void WeatherRain();
     void Radar();        // the speeding fine
     void PointPolice();  // the police check stop
+
+    // --- service points and weather
+    static constexpr float FuelPricePerLitre = 1.7f; // euros per litre missing, cut to whole euros
+    static constexpr int RepairPricePerPoint = 25;   // euros per damage point
+    static constexpr int WeatherIds = 6;             // 0 to 5; 0, 3, 4 and 5 are clear
+    Ref<SkyController> weather_script;               // the sky's cloud and weather kinds
+    Ref<ui::Label> val_refill_cost, fuel_needed, val_repair_cost;
+    Ref<AudioSource> fuel_refill_audio, repair_audio;
+    int refill_cost = 0;  // euros, the last fuel station's offer
+    int repair_cost = 0;  // euros, the last service point's offer
+    // Litres the tank lacks, never below 0.
+    float MissingFuel() const;
 
     // Map switching (MainGameplay_Switch.cpp).
     std::string switchmap_mapid;    // the map behind the edge; stored once the truck stands on it
@@ -396,6 +412,10 @@ private:
     void LinkTruck();
     void SpawnGarageCopy(int truckId);
     void StartTraffic(const std::string& mapId);
+    // Pays a service's price from the stored money, or shows the get-money panel when it falls short.
+    bool PayForService(int price);
+    // The sky's cloud and weather kinds for a weather id (anything but 1 and 2 is clear).
+    void ApplySkyWeather(int id);
 
     bool restoringSavedJob_ = false; // InitJobTimer takes the saved remaining time
     Ref<SceneObject> garageCopy_;

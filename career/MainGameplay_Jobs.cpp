@@ -3,6 +3,7 @@
 
 #include "career/Job.h"
 #include "career/Level.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sky/SkyController.h"
 
@@ -71,11 +72,13 @@ void MainGameplay::InitCargoDamage()
 
 void MainGameplay::Weather()
 {
-    if (!sky_script) return;
-    switch (Level::GetWeather()) {
-    case 0: sky_script->SetWeather(SkyController::CloudsFew, SkyController::WeatherClear); break;
-    case 1: sky_script->SetWeather(SkyController::CloudsScattered, SkyController::WeatherFog); break;
-    case 2: sky_script->SetWeather(SkyController::CloudsOvercast, SkyController::WeatherStorm); break;
-    default: break; // any other stored weather leaves the sky as it is
+    int stored = Level::GetWeather();
+    if (stored < 0 || stored >= WeatherIds) {
+        Log::Warning("stored weather ", stored, " is not a weather id; the drive starts clear");
+        stored = 0;
     }
+    // Kept so the next save writes the weather back; the rain itself waits for the next change.
+    weather = stored;
+    // Only clear, scattered and rain reach the sky at the start; 3 to 5 leave the scene's sky.
+    if (stored <= 2) ApplySkyWeather(stored);
 }

@@ -258,9 +258,10 @@ void Vehicle::Repair()
     if (Trailer* hitched = trailer ? trailer->GetComponent<Trailer>() : nullptr) hitched->damage = 0;
 }
 
-void Vehicle::Raining(bool /*on*/)
+void Vehicle::Raining(bool on)
 {
-    // The truck has nothing of its own to change with the weather.
+    // The truck has nothing of its own to change with the weather; it only remembers what it heard.
+    raining = on;
 }
 
 void Vehicle::ApplyTuning()

@@ -119,6 +119,7 @@ public:
     void CruiseControl(bool on);
     void Repair();
     void Raining(bool on);
+    bool raining = false; // the weather last told; nothing of the truck changes with it
     // Builds the fitted tuning parts, the paint and the flags.
     void ApplyTuning();
     // One side's indicator lamps (-1 left, 1 right) lit or dark; 0 puts both out.

@@ -239,6 +239,13 @@ TEST_F(HudLayoutTest, TheDrivingHudFitsEveryWindow)
     SetActive("JobLife/Panel_AutoPark", false);
     SetActive("JobBoard/Panel_Warehouse_0", true);
     Check("the drive, at a warehouse");
+    SetActive("JobBoard/Panel_Warehouse_0", false);
+    // The prompts to stop the engine and the speed camera's fine come up over the driving controls.
+    for (const char* notice : {"Panels/Panel_Fuel_0", "Panels/Panel_Service_0", "Panels/Panel_Sleep_0", "Panels/Panel_Radar"}) {
+        SetActive(notice, true);
+        Check(std::string("the drive, ") + notice);
+        SetActive(notice, false);
+    }
 }
 
 TEST_F(HudLayoutTest, EveryPanelFitsEveryWindow)
@@ -274,6 +281,17 @@ TEST_F(HudLayoutTest, EveryPanelFitsEveryWindow)
                  SetText(std::string("JobLife/Panel_MonthlyReport/") + value, "-9 999 999 €");
              SetText("JobLife/Panel_MonthlyReport/val_summary", "YOU EARNED MORE THAN LAST MONTH");
          }},
+        {"Panels/Panel_Fuel_1",
+         [this] {
+             SetText("Panels/Panel_Fuel_1/fuel_needed", "9999 L");
+             SetText("Panels/Panel_Fuel_1/val_refill_cost", "99999 €");
+         }},
+        {"Panels/Panel_Fuel_Wait", [] {}},
+        {"Panels/Panel_Service_1", [this] { SetText("Panels/Panel_Service_1/val_repair_cost", "99999 €"); }},
+        {"Panels/Panel_Service_Wait", [] {}},
+        {"Panels/Panel_Sleep_1", [] {}},
+        {"Panels/Panel_Police_0", [] {}},
+        {"Panels/Panel_GetMoney", [] {}},
         {"JobLife/Panel_TimedJobFail", [] {}},
         {"JobLife/Panel_ExplosiveJobFail", [] {}},
         {"Loading",

@@ -121,6 +121,41 @@ std::vector<uint8_t> TruckSounds::Wav(const std::vector<float>& mono)
     return out;
 }
 
+std::vector<float> TruckSounds::FuelRefill()
+{
+    // The pump's hum under a gurgle of fuel, faded in and out over a second and a half.
+    const double seconds = 1.5;
+    Noise noise(0xf0e1f000u);
+    std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
+    double flow = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / SampleRate;
+        const double envelope = std::min({1.0, t / 0.1, (seconds - t) / 0.2});
+        flow += (noise.Next() - flow) * 0.12;
+        const double gurgle = flow * (0.6 + 0.4 * std::sin(2 * Pi * 7 * t));
+        const double hum = std::sin(2 * Pi * 110 * t) * 0.3 + std::sin(2 * Pi * 220 * t) * 0.1;
+        samples[i] = static_cast<float>((gurgle * 0.8 + hum) * envelope * 0.5);
+    }
+    return samples;
+}
+
+std::vector<float> TruckSounds::Repair()
+{
+    // Eight clicks of a ratchet, an eighth of a second apart, each a short knock of noise and ring.
+    const double seconds = 1.1;
+    const double spacing = 0.125;
+    Noise noise(0x7e9a1700u);
+    std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / SampleRate;
+        const double sinceClick = std::fmod(t, spacing);
+        const double decay = std::exp(-sinceClick * 90.0);
+        const double knock = noise.Next() * 0.6 + std::sin(2 * Pi * 3100 * sinceClick) * 0.4;
+        samples[i] = static_cast<float>(knock * decay * 0.5);
+    }
+    return samples;
+}
+
 bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& error)
 {
     const std::filesystem::path folder = resources / "Sounds";
@@ -128,5 +163,7 @@ bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& 
         if (!WriteFile(folder / ("air_brake_" + std::to_string(variant) + ".wav"), Wav(AirRelease(variant)), error)) return false;
     }
     return WriteFile(folder / "coins.wav", Wav(Coins()), error) &&
-           WriteFile(folder / "explosion.wav", Wav(Explosion()), error);
+           WriteFile(folder / "explosion.wav", Wav(Explosion()), error) &&
+           WriteFile(folder / "fuel_refill.wav", Wav(FuelRefill()), error) &&
+           WriteFile(folder / "repair.wav", Wav(Repair()), error);
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 // The short sounds of the truck and its fines, made here rather than recorded: the air brakes'
-// hiss at a stop (two variants), the coins of a paid fine and the blast of an explosive cargo.
+// hiss at a stop (two variants), the coins of a paid fine, the blast of an explosive cargo, and the
+// fuel pump and the mechanic's ratchet of the roadside services.
 // 16-bit mono WAV files under "Sounds/", the same bytes on every run.
 class TruckSounds {
 public:
@@ -16,6 +17,8 @@ public:
     static std::vector<float> AirRelease(int variant);
     static std::vector<float> Coins();
     static std::vector<float> Explosion();
+    static std::vector<float> FuelRefill();
+    static std::vector<float> Repair();
     static std::vector<uint8_t> Wav(const std::vector<float>& mono);
 
     // Writes every sound into the resources folder; false with the reason when one can't be.
