@@ -4,6 +4,9 @@
 #include "platform/resources/ContentRoots.h"
 #include "platform/resources/Resources.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -66,6 +69,31 @@ TEST(WavReaderTest, FilesDecodeTheSameThroughTheBuildsDecoder)
         ASSERT_TRUE(sound) << c.file << ": " << error;
         ExpectPattern(*sound, c);
     }
+}
+
+// A cut-off file whose data chunk still claims nearly 4 GB: the decoder must not reserve what the
+// file does not hold, and the frames that are there play.
+TEST(WavReaderTest, ACutOffFileDecodesWhatItHoldsThroughTheBuildsDecoder)
+{
+    std::vector<uint8_t> bytes{'R', 'I', 'F', 'F', 0xF8, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E',
+                               'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0,
+                               'd', 'a', 't', 'a', 0xF0, 0xFF, 0xFF, 0xFF};
+    const int16_t pattern[] = {0, 16384, -16384, 8192};
+    for (int frame = 0; frame < 8; ++frame) {
+        const auto sample = static_cast<uint16_t>(pattern[frame % 4]);
+        bytes.push_back(static_cast<uint8_t>(sample & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(sample >> 8));
+    }
+    const auto folder = std::filesystem::temp_directory_path() / ("wav_reader_test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "cut_off.wav").string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    std::string error;
+    auto sound = WavReader::ReadFile(file, error);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(sound) << error;
+    ExpectPattern(*sound, {"cut_off.wav", 1, 8000, 8, 1e-3f});
 }
 
 TEST(WavReaderTest, WhatIsNoPlainWavIsRefusedWithAReason)
