@@ -163,7 +163,10 @@ std::optional<DecodedSound> WavReader::ReadWithSdl(std::span<const uint8_t> byte
         return std::nullopt;
     }
     size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
-    DecodedSound sound{loaded.channels, loaded.freq, std::vector<float>(converted / sizeof(float))};
+    // SDL sizes a file's data by its block size, which a broken file may set apart from its
+    // channels: only whole frames are kept.
+    const size_t frames = converted / sizeof(float) / static_cast<size_t>(loaded.channels);
+    DecodedSound sound{loaded.channels, loaded.freq, std::vector<float>(frames * static_cast<size_t>(loaded.channels))};
     std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(float));
     return sound;
 }

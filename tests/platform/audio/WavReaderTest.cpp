@@ -96,6 +96,26 @@ TEST(WavReaderTest, ACutOffFileDecodesWhatItHoldsThroughTheBuildsDecoder)
     ExpectPattern(*sound, {"cut_off.wav", 1, 8000, 8, 1e-3f});
 }
 
+// Three channels of 16 bits, but a block size of one sample: whichever decoder reads it, the sound
+// holds whole frames only.
+TEST(WavReaderTest, ABlockSizeThatDisagreesWithTheChannelsStillGivesWholeFrames)
+{
+    const std::vector<uint8_t> bytes{'R', 'I', 'F', 'F', 46, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                     'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 3, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0,
+                                     'd', 'a', 't', 'a', 10, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0};
+    const auto folder = std::filesystem::temp_directory_path() / ("wav_reader_test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "odd_block.wav").string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    std::string error;
+    auto sound = WavReader::ReadFile(file, error);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(sound) << error;
+    ASSERT_EQ(sound->channels, 3);
+    EXPECT_EQ(sound->samples.size() % 3, 0u) << sound->samples.size() << " samples";
+}
+
 TEST(WavReaderTest, WhatIsNoPlainWavIsRefusedWithAReason)
 {
     auto riff = [](std::vector<uint8_t> body) {
