@@ -50,6 +50,18 @@ std::vector<uint8_t> Bytes(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The bytes as a file of their own, read as the sound loader reads it.
+std::optional<DecodedSound> ReadAsFile(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("wav_reader_test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "sound.wav").string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto sound = WavReader::ReadFile(file, error);
+    std::filesystem::remove_all(folder);
+    return sound;
+}
+
 TEST(WavReaderTest, OwnReaderDecodesEveryPlainFormat)
 {
     for (const WavCase& c : wavCases) {
@@ -84,14 +96,8 @@ TEST(WavReaderTest, ACutOffFileDecodesWhatItHoldsThroughTheBuildsDecoder)
         bytes.push_back(static_cast<uint8_t>(sample & 0xFF));
         bytes.push_back(static_cast<uint8_t>(sample >> 8));
     }
-    const auto folder = std::filesystem::temp_directory_path() / ("wav_reader_test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "cut_off.wav").string();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
     std::string error;
-    auto sound = WavReader::ReadFile(file, error);
-    std::filesystem::remove_all(folder);
+    auto sound = ReadAsFile(bytes, error);
     ASSERT_TRUE(sound) << error;
     ExpectPattern(*sound, {"cut_off.wav", 1, 8000, 8, 1e-3f});
 }
@@ -103,14 +109,8 @@ TEST(WavReaderTest, ABlockSizeThatDisagreesWithTheChannelsStillGivesWholeFrames)
     const std::vector<uint8_t> bytes{'R', 'I', 'F', 'F', 46, 0, 0, 0, 'W', 'A', 'V', 'E',
                                      'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 3, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0,
                                      'd', 'a', 't', 'a', 10, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0};
-    const auto folder = std::filesystem::temp_directory_path() / ("wav_reader_test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "odd_block.wav").string();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
     std::string error;
-    auto sound = WavReader::ReadFile(file, error);
-    std::filesystem::remove_all(folder);
+    auto sound = ReadAsFile(bytes, error);
     ASSERT_TRUE(sound) << error;
     ASSERT_EQ(sound->channels, 3);
     EXPECT_EQ(sound->samples.size() % 3, 0u) << sound->samples.size() << " samples";
