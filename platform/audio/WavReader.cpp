@@ -154,6 +154,7 @@ std::optional<DecodedSound> WavReader::ReadWithSdl(std::span<const uint8_t> byte
         error = SDL_GetError();
         return std::nullopt;
     }
+    if (length == 0) return DecodedSound{loaded.channels, loaded.freq, {}};
     std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(convert.len_mult, 1)));
     std::memcpy(work.data(), buffer, length);
     convert.buf = work.data();
@@ -167,7 +168,7 @@ std::optional<DecodedSound> WavReader::ReadWithSdl(std::span<const uint8_t> byte
     // channels: only whole frames are kept.
     const size_t frames = converted / sizeof(float) / static_cast<size_t>(loaded.channels);
     DecodedSound sound{loaded.channels, loaded.freq, std::vector<float>(frames * static_cast<size_t>(loaded.channels))};
-    std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(float));
+    if (!sound.samples.empty()) std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(float));
     return sound;
 }
 

@@ -116,6 +116,19 @@ TEST(WavReaderTest, ABlockSizeThatDisagreesWithTheChannelsStillGivesWholeFrames)
     EXPECT_EQ(sound->samples.size() % 3, 0u) << sound->samples.size() << " samples";
 }
 
+// Float stereo with three bytes of data: less than one frame, so a sound of no samples.
+TEST(WavReaderTest, DataShorterThanAFrameIsASoundOfNoSamples)
+{
+    const std::vector<uint8_t> bytes{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                     'f', 'm', 't', ' ', 16, 0, 0, 0, 3, 0, 2, 0, 0x80, 0xBB, 0, 0, 0, 0xDC, 5, 0, 8, 0, 32, 0,
+                                     'd', 'a', 't', 'a', 3, 0, 0, 0, 1, 2, 3, 0};
+    std::string error;
+    auto sound = ReadAsFile(bytes, error);
+    ASSERT_TRUE(sound) << error;
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_TRUE(sound->samples.empty());
+}
+
 TEST(WavReaderTest, WhatIsNoPlainWavIsRefusedWithAReason)
 {
     auto riff = [](std::vector<uint8_t> body) {
