@@ -114,16 +114,24 @@ namespace {
 
 // SDL reserves a chunk's claimed length before it reads it. The chunk that claims more than the
 // file holds (a cut-off file's last one) is cut to what it holds, and the RIFF size with it, so
-// that SDL decodes what there is without reserving what there is not.
+// that SDL decodes what there is without reserving what there is not. SDL also reads files that
+// lack the RIFF header and start at "WAVE".
 std::vector<uint8_t> CutToTheFile(std::span<const uint8_t> bytes)
 {
     std::vector<uint8_t> cut(bytes.begin(), bytes.end());
-    if (cut.size() < 12 || !Tag(&cut[0], "RIFF")) return cut;
     auto write32 = [&](size_t at, size_t value) {
         for (int i = 0; i < 4; ++i) cut[at + i] = static_cast<uint8_t>(value >> (8 * i));
     };
-    write32(4, std::min<size_t>(Read32(&cut[4]), cut.size() - 8));
-    for (size_t at = 12; at + 8 <= cut.size();) {
+    size_t firstChunk = 0;
+    if (cut.size() >= 12 && Tag(&cut[0], "RIFF")) {
+        write32(4, std::min<size_t>(Read32(&cut[4]), cut.size() - 8));
+        firstChunk = 12;
+    } else if (cut.size() >= 4 && Tag(&cut[0], "WAVE")) {
+        firstChunk = 4;
+    } else {
+        return cut;
+    }
+    for (size_t at = firstChunk; at + 8 <= cut.size();) {
         const size_t size = Read32(&cut[at + 4]);
         const size_t held = cut.size() - at - 8;
         if (size > held) {

@@ -100,6 +100,16 @@ TEST(WavReaderTest, ACutOffFileDecodesWhatItHoldsThroughTheBuildsDecoder)
     auto sound = ReadAsFile(bytes, error);
     ASSERT_TRUE(sound) << error;
     ExpectPattern(*sound, {"cut_off.wav", 1, 8000, 8, 1e-3f});
+
+    // SDL also reads a file that lacks the RIFF header and starts at "WAVE"; our own reader does not.
+    bytes.erase(bytes.begin(), bytes.begin() + 8);
+    sound = ReadAsFile(bytes, error);
+#if GAME_WITH_SDL_AUDIO
+    ASSERT_TRUE(sound) << error;
+    ExpectPattern(*sound, {"cut_off.wav without its RIFF header", 1, 8000, 8, 1e-3f});
+#else
+    EXPECT_FALSE(sound);
+#endif
 }
 
 // Three channels of 16 bits, but a block size of one sample: whichever decoder reads it, the sound
