@@ -75,3 +75,25 @@ function(game_bench name)
   game_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_EXTERNAL})
 endfunction()
+
+# game_fuzz_target(NAME LIBS project libs... [EXTERNAL other targets...]): a libFuzzer program made
+# of fuzz/NAME.cpp, whose seed inputs are the files of the folder fuzz/NAME/ (and its dictionary
+# fuzz/NAME.dict where there is one). Every target is listed in <build>/fuzz/targets.txt for
+# scripts/fuzz and built by the target `fuzz_targets`.
+function(game_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXTERNAL" ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  game_link(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE ${ARG_EXTERNAL})
+  target_compile_definitions(${name} PRIVATE GAME_CONTENT_DIR="${GAME_CONTENT_DIR}")
+  add_dependencies(fuzz_targets ${name})
+  set(dictionary "")
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.dict)
+    set(dictionary ${CMAKE_CURRENT_SOURCE_DIR}/${name}.dict)
+  endif()
+  set_property(GLOBAL APPEND_STRING PROPERTY GAME_FUZZ_TARGETS
+    "${name}\t$<TARGET_FILE:${name}>\t${CMAKE_CURRENT_SOURCE_DIR}/${name}\t${dictionary}\n")
+endfunction()

@@ -1,6 +1,7 @@
 #include "platform/audio/WavReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -78,10 +79,10 @@ DecodedSound Decode(std::span<const uint8_t> data, const Format& format)
 
 std::optional<DecodedSound> WavReader::ReadFile(const std::string& path, std::string& error)
 {
-    if (auto decoded = ReadWithSdl(path, error)) return decoded;
     std::ifstream file(path, std::ios::binary);
     if (!file) return error = "can't be opened", std::nullopt;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (auto decoded = ReadWithSdl(bytes, error)) return decoded;
     return ReadRiff(bytes, error);
 }
 
@@ -109,12 +110,49 @@ std::optional<DecodedSound> WavReader::ReadRiff(std::span<const uint8_t> bytes, 
 
 #if GAME_WITH_SDL_AUDIO
 
-std::optional<DecodedSound> WavReader::ReadWithSdl(const std::string& path, std::string& error)
+namespace {
+
+// SDL reserves a chunk's claimed length before it reads it. The chunk that claims more than the
+// file holds (a cut-off file's last one) is cut to what it holds, and the RIFF size with it, so
+// that SDL decodes what there is without reserving what there is not. SDL also reads files that
+// lack the RIFF header and start at "WAVE".
+std::vector<uint8_t> CutToTheFile(std::span<const uint8_t> bytes)
 {
+    std::vector<uint8_t> cut(bytes.begin(), bytes.end());
+    auto write32 = [&](size_t at, size_t value) {
+        for (int i = 0; i < 4; ++i) cut[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    size_t firstChunk = 0;
+    if (cut.size() >= 12 && Tag(&cut[0], "RIFF")) {
+        write32(4, std::min<size_t>(Read32(&cut[4]), cut.size() - 8));
+        firstChunk = 12;
+    } else if (cut.size() >= 4 && Tag(&cut[0], "WAVE")) {
+        firstChunk = 4;
+    } else {
+        return cut;
+    }
+    for (size_t at = firstChunk; at + 8 <= cut.size();) {
+        const size_t size = Read32(&cut[at + 4]);
+        const size_t held = cut.size() - at - 8;
+        if (size > held) {
+            write32(at + 4, held);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return cut;
+}
+
+} // namespace
+
+std::optional<DecodedSound> WavReader::ReadWithSdl(std::span<const uint8_t> bytes, std::string& error)
+{
+    const std::vector<uint8_t> file = CutToTheFile(bytes);
     SDL_AudioSpec loaded{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &loaded, &buffer, &length)) {
+    if (file.size() > static_cast<size_t>(INT_MAX) ||
+        !SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &loaded, &buffer, &length)) {
         error = SDL_GetError();
         return std::nullopt;
     }
@@ -124,6 +162,7 @@ std::optional<DecodedSound> WavReader::ReadWithSdl(const std::string& path, std:
         error = SDL_GetError();
         return std::nullopt;
     }
+    if (length == 0) return DecodedSound{loaded.channels, loaded.freq, {}};
     std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(convert.len_mult, 1)));
     std::memcpy(work.data(), buffer, length);
     convert.buf = work.data();
@@ -133,13 +172,16 @@ std::optional<DecodedSound> WavReader::ReadWithSdl(const std::string& path, std:
         return std::nullopt;
     }
     size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
-    DecodedSound sound{loaded.channels, loaded.freq, std::vector<float>(converted / sizeof(float))};
-    std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(float));
+    // SDL sizes a file's data by its block size, which a broken file may set apart from its
+    // channels: only whole frames are kept.
+    const size_t frames = converted / sizeof(float) / static_cast<size_t>(loaded.channels);
+    DecodedSound sound{loaded.channels, loaded.freq, std::vector<float>(frames * static_cast<size_t>(loaded.channels))};
+    if (!sound.samples.empty()) std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(float));
     return sound;
 }
 
 #else
 
-std::optional<DecodedSound> WavReader::ReadWithSdl(const std::string&, std::string&) { return std::nullopt; }
+std::optional<DecodedSound> WavReader::ReadWithSdl(std::span<const uint8_t>, std::string&) { return std::nullopt; }
 
 #endif

@@ -22,5 +22,5 @@ public:
     static std::optional<DecodedSound> ReadRiff(std::span<const uint8_t> bytes, std::string& error);
 
 private:
-    static std::optional<DecodedSound> ReadWithSdl(const std::string& path, std::string& error);
+    static std::optional<DecodedSound> ReadWithSdl(std::span<const uint8_t> bytes, std::string& error);
 };

@@ -312,7 +312,10 @@ bool ScriptedInputBackend::LoadEvent(const Json& event, std::string& error)
         return error = "needs \"at\" (seconds) or \"frame\" (a frame number)", false;
     }
     Moment moment(*this, when);
-    for (const auto& [key, value] : event.items()) {
+    for (const auto& item : event.items()) {
+        // Named, not bound: clang 14 lets no lambda capture a structured binding.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         if (key == "at" || key == "frame" || key == "for") continue;
         auto reader = std::find_if(actionReaders.begin(), actionReaders.end(), [&](const auto& r) { return r.first == key; });
         if (reader == actionReaders.end()) return error = "has an unknown field '" + key + "'", false;

@@ -4,6 +4,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -26,12 +28,56 @@ bool IsEncodable(const DecodedImage& image)
            image.bytes.size() >= static_cast<size_t>(image.width) * image.height * image.channels;
 }
 
+bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> signature)
+{
+    return bytes.size() >= signature.size() && std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
+}
+
+constexpr uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t JpegSignature[] = {0xFF, 0xD8, 0xFF};
+
+// The decoder reserves each PNG chunk's claimed length before reading it: a chunk longer than
+// what is left of the file is refused first (the decoder would fail on it anyway). Bytes after
+// the last chunk are not the picture's.
+bool PngChunksFitTheFile(std::span<const uint8_t> bytes)
+{
+    constexpr size_t lengthAndType = 8;
+    constexpr size_t checksum = 4;
+    size_t at = sizeof PngSignature;
+    while (bytes.size() - at >= lengthAndType) {
+        const size_t length = (size_t{bytes[at]} << 24) | (size_t{bytes[at + 1]} << 16) | (size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true; // nothing after it is read
+        if (length > bytes.size() - at - lengthAndType) return false;
+        at += lengthAndType + length;
+        at += std::min(checksum, bytes.size() - at);
+    }
+    return true;
+}
+
+// The decoder knows more formats, some without a signature; only these two are ours to read.
+bool IsReadable(std::span<const uint8_t> bytes)
+{
+    if (StartsWith(bytes, PngSignature)) return PngChunksFitTheFile(bytes);
+    return StartsWith(bytes, JpegSignature);
+}
+
+// The decoder reserves memory by the size a header claims, before it reads a pixel: the size is
+// checked first.
+bool HasUsableSize(std::span<const uint8_t> fileBytes)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    return stbi_info_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &width, &height, &channels) &&
+           width > 0 && height > 0 && width <= ImageCodec::MaxSide && height <= ImageCodec::MaxSide;
+}
+
 }  // namespace
 
 DecodedImage ImageCodec::Decode(std::span<const uint8_t> fileBytes)
 {
     DecodedImage image;
-    if (fileBytes.empty()) return image;
+    if (fileBytes.size() > static_cast<size_t>(INT_MAX) || !IsReadable(fileBytes) || !HasUsableSize(fileBytes)) return image;
     int channelsInFile = 0;
     std::unique_ptr<unsigned char, StbFree> pixels(
         stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &image.width, &image.height,

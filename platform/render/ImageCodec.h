@@ -13,9 +13,13 @@ struct DecodedImage {
     std::vector<uint8_t> bytes;
 };
 
-// PNG and JPEG through stb. Decoding always yields RGBA; a broken file yields an empty image.
+// PNG and JPEG through stb. Decoding always yields RGBA; a broken file, another format or a
+// picture wider or taller than MaxSide yields an empty image.
 class ImageCodec {
 public:
+    // Wider or taller than any texture the game draws; bounds a picture's memory to 256 MB.
+    static constexpr int MaxSide = 8192;
+
     static DecodedImage Decode(std::span<const uint8_t> fileBytes);
     static std::vector<uint8_t> EncodePng(const DecodedImage& image);
     // quality 1..100

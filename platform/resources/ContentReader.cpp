@@ -169,10 +169,11 @@ std::string Prefixed(std::string_view fileLabel, const std::string& error) { ret
 
 std::optional<Json> ContentReader::ParseJson(std::string_view text, std::string_view fileLabel, std::string& error)
 {
-    // The JSON library reports syntax errors by throwing; this is the one place that turns them into text.
+    // The JSON library reports syntax errors (and numbers too large for a double) by throwing; this
+    // is the one place that turns them into text.
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& failure) {
+    } catch (const Json::exception& failure) {
         error = Prefixed(fileLabel, std::string("malformed JSON: ") + failure.what());
         return std::nullopt;
     }

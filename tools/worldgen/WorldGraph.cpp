@@ -8,12 +8,20 @@ WorldGraph::WorldGraph(const WorldTables& tables) : tables_(tables), exits_(tabl
 {
     for (size_t l = 0; l < tables.links.size(); ++l) {
         const LinkRow& link = tables.links[l];
+        // A link's directions come from all of its ends; with one that is no place it has none
+        // (Check names the row).
+        if (!EndsArePlaces(link)) continue;
         for (size_t e = 0; e < link.ends.size(); ++e) {
             int place = link.ends[e];
-            if (place < 0 || place >= static_cast<int>(exits_.size())) continue; // reported by Check
             exits_[place].push_back({static_cast<int>(l), static_cast<int>(e), DirectionFrom(place, static_cast<int>(l))});
         }
     }
+}
+
+bool WorldGraph::EndsArePlaces(const LinkRow& link) const
+{
+    return std::all_of(link.ends.begin(), link.ends.end(),
+                       [this](int end) { return end >= 0 && end < static_cast<int>(tables_.cities.size()); });
 }
 
 double WorldGraph::RadiusOf(int place) const { return tables_.cities[place].IsCity() ? CityRadius : OffroadRadius; }
@@ -74,7 +82,12 @@ std::vector<int> WorldGraph::Ring(int place, int distance) const
 
 bool WorldGraph::Check(std::string& error) const
 {
-    constexpr double minimumExitSeparation = 10; // degrees: switch points of one map must not touch
+    // The rows first: what a place's exits say is only sound once every link's ends are places.
+    return CheckPlaceRows(error) && CheckLinkRows(error) && CheckExits(error);
+}
+
+bool WorldGraph::CheckPlaceRows(std::string& error) const
+{
     const auto& cities = tables_.cities;
     for (size_t i = 0; i < cities.size(); ++i) {
         const CityRow& city = cities[i];
@@ -84,15 +97,12 @@ bool WorldGraph::Check(std::string& error) const
         for (size_t k = 0; k < city.companies.size(); ++k) {
             if (city.companies[k].id != static_cast<int>(k)) return error = where + ": company " + std::to_string(k) + " has another id", false;
         }
-        if (exits_[i].empty()) return error = where + ": no link reaches it", false;
-        std::vector<double> yaws;
-        for (const Exit& exit : exits_[i]) yaws.push_back(exit.direction.Yaw());
-        std::sort(yaws.begin(), yaws.end());
-        for (size_t k = 0; yaws.size() > 1 && k < yaws.size(); ++k) {
-            double gap = k + 1 < yaws.size() ? yaws[k + 1] - yaws[k] : yaws.front() + 360 - yaws.back();
-            if (gap < minimumExitSeparation) return error = where + ": two links leave it in nearly the same direction", false;
-        }
     }
+    return true;
+}
+
+bool WorldGraph::CheckLinkRows(std::string& error) const
+{
     std::set<std::string> ids;
     for (const LinkRow& link : tables_.links) {
         const std::string where = "links.json: " + link.id;
@@ -105,7 +115,24 @@ bool WorldGraph::Check(std::string& error) const
         if (link.ends.size() < 2) return error = where + ": a link needs two ends", false;
         if (link.ends.size() > 2 && !link.hub) return error = where + ": a link of more than two ends needs a \"hub\"", false;
         for (int end : link.ends) {
-            if (end < 0 || end >= static_cast<int>(cities.size())) return error = where + ": end " + std::to_string(end) + " is no place", false;
+            if (end < 0 || end >= static_cast<int>(tables_.cities.size())) return error = where + ": end " + std::to_string(end) + " is no place", false;
+        }
+    }
+    return true;
+}
+
+bool WorldGraph::CheckExits(std::string& error) const
+{
+    constexpr double minimumExitSeparation = 10; // degrees: switch points of one map must not touch
+    for (size_t i = 0; i < exits_.size(); ++i) {
+        const std::string where = "cities.json: " + tables_.cities[i].name;
+        if (exits_[i].empty()) return error = where + ": no link reaches it", false;
+        std::vector<double> yaws;
+        for (const Exit& exit : exits_[i]) yaws.push_back(exit.direction.Yaw());
+        std::sort(yaws.begin(), yaws.end());
+        for (size_t k = 0; yaws.size() > 1 && k < yaws.size(); ++k) {
+            double gap = k + 1 < yaws.size() ? yaws[k + 1] - yaws[k] : yaws.front() + 360 - yaws.back();
+            if (gap < minimumExitSeparation) return error = where + ": two links leave it in nearly the same direction", false;
         }
     }
     return true;

@@ -48,6 +48,10 @@ public:
 
 private:
     Vec2 DirectionFrom(int place, int link) const;
+    bool EndsArePlaces(const LinkRow& link) const;
+    bool CheckPlaceRows(std::string& error) const;
+    bool CheckLinkRows(std::string& error) const;
+    bool CheckExits(std::string& error) const;
 
     const WorldTables& tables_;
     std::vector<std::vector<Exit>> exits_;

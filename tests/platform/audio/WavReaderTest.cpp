@@ -4,6 +4,9 @@
 #include "platform/resources/ContentRoots.h"
 #include "platform/resources/Resources.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -47,6 +50,18 @@ std::vector<uint8_t> Bytes(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The bytes as a file of their own, read as the sound loader reads it.
+std::optional<DecodedSound> ReadAsFile(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("wav_reader_test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "sound.wav").string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto sound = WavReader::ReadFile(file, error);
+    std::filesystem::remove_all(folder);
+    return sound;
+}
+
 TEST(WavReaderTest, OwnReaderDecodesEveryPlainFormat)
 {
     for (const WavCase& c : wavCases) {
@@ -66,6 +81,62 @@ TEST(WavReaderTest, FilesDecodeTheSameThroughTheBuildsDecoder)
         ASSERT_TRUE(sound) << c.file << ": " << error;
         ExpectPattern(*sound, c);
     }
+}
+
+// A cut-off file whose data chunk still claims nearly 4 GB: the decoder must not reserve what the
+// file does not hold, and the frames that are there play.
+TEST(WavReaderTest, ACutOffFileDecodesWhatItHoldsThroughTheBuildsDecoder)
+{
+    std::vector<uint8_t> bytes{'R', 'I', 'F', 'F', 0xF8, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E',
+                               'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0,
+                               'd', 'a', 't', 'a', 0xF0, 0xFF, 0xFF, 0xFF};
+    const int16_t pattern[] = {0, 16384, -16384, 8192};
+    for (int frame = 0; frame < 8; ++frame) {
+        const auto sample = static_cast<uint16_t>(pattern[frame % 4]);
+        bytes.push_back(static_cast<uint8_t>(sample & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(sample >> 8));
+    }
+    std::string error;
+    auto sound = ReadAsFile(bytes, error);
+    ASSERT_TRUE(sound) << error;
+    ExpectPattern(*sound, {"cut_off.wav", 1, 8000, 8, 1e-3f});
+
+    // SDL also reads a file that lacks the RIFF header and starts at "WAVE"; our own reader does not.
+    bytes.erase(bytes.begin(), bytes.begin() + 8);
+    sound = ReadAsFile(bytes, error);
+#if GAME_WITH_SDL_AUDIO
+    ASSERT_TRUE(sound) << error;
+    ExpectPattern(*sound, {"cut_off.wav without its RIFF header", 1, 8000, 8, 1e-3f});
+#else
+    EXPECT_FALSE(sound);
+#endif
+}
+
+// Three channels of 16 bits, but a block size of one sample: whichever decoder reads it, the sound
+// holds whole frames only.
+TEST(WavReaderTest, ABlockSizeThatDisagreesWithTheChannelsStillGivesWholeFrames)
+{
+    const std::vector<uint8_t> bytes{'R', 'I', 'F', 'F', 46, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                     'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 3, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0,
+                                     'd', 'a', 't', 'a', 10, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0};
+    std::string error;
+    auto sound = ReadAsFile(bytes, error);
+    ASSERT_TRUE(sound) << error;
+    ASSERT_EQ(sound->channels, 3);
+    EXPECT_EQ(sound->samples.size() % 3, 0u) << sound->samples.size() << " samples";
+}
+
+// Float stereo with three bytes of data: less than one frame, so a sound of no samples.
+TEST(WavReaderTest, DataShorterThanAFrameIsASoundOfNoSamples)
+{
+    const std::vector<uint8_t> bytes{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                     'f', 'm', 't', ' ', 16, 0, 0, 0, 3, 0, 2, 0, 0x80, 0xBB, 0, 0, 0, 0xDC, 5, 0, 8, 0, 32, 0,
+                                     'd', 'a', 't', 'a', 3, 0, 0, 0, 1, 2, 3, 0};
+    std::string error;
+    auto sound = ReadAsFile(bytes, error);
+    ASSERT_TRUE(sound) << error;
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_TRUE(sound->samples.empty());
 }
 
 TEST(WavReaderTest, WhatIsNoPlainWavIsRefusedWithAReason)

@@ -71,9 +71,12 @@ TEST_F(ContentReaderTest, AnIndexPicksOneOfSeveralComponentsOfTheFieldsType)
 TEST_F(ContentReaderTest, MalformedJsonIsAnErrorNamingTheFile)
 {
     std::string error;
-    EXPECT_FALSE(ContentReader::ParseJson("{\"objects\": [", "maps/broken.json", error));
-    EXPECT_NE(error.find("maps/broken.json"), std::string::npos);
-    EXPECT_NE(error.find("malformed JSON"), std::string::npos);
+    for (const char* text : {"{\"objects\": [", "{\"objects\": [{\"position\": [1e999, 0, 0]}]}"}) {
+        error.clear();
+        EXPECT_FALSE(ContentReader::ParseJson(text, "maps/broken.json", error)) << text;
+        EXPECT_NE(error.find("maps/broken.json"), std::string::npos) << text;
+        EXPECT_NE(error.find("malformed JSON"), std::string::npos) << text;
+    }
 }
 
 TEST_F(ContentReaderTest, FieldsOfEveryKindAreRead)

@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTable{"company_ids", "cities.json", [](Json& j) { j["cities"][14]["companies"][1]["id"] = 3; },
                     "cities.json: Paris: company 1 has another id"},
         BrokenTable{"unknown_end", "links.json", [](Json& j) { j["links"][4]["ends"][1] = 99; }, "links.json: a5: end 99 is no place"},
+        BrokenTable{"negative_end", "links.json", [](Json& j) { j["links"][4]["ends"][0] = -1; }, "links.json: a5: end -1 is no place"},
         BrokenTable{"lonely_place", "links.json", [](Json& j) { j["links"].erase(j["links"].size() - 2); },
                     "cities.json: Brevik's Farm: no link reaches it"},
         BrokenTable{"numeric_link", "links.json", [](Json& j) { j["links"][0]["id"] = "30"; },
