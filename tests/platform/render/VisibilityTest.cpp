@@ -129,7 +129,9 @@ protected:
     bool Casts(const MeshRenderer& renderer) const
     {
         const CameraView view = RenderWorld::Current().BuildView(camera);
-        return std::find(view.shadowCasters.begin(), view.shadowCasters.end(), &renderer) != view.shadowCasters.end();
+        return std::any_of(view.shadowCascades.begin(), view.shadowCascades.end(), [&renderer](const ShadowCascade& cascade) {
+            return std::find(cascade.casters.begin(), cascade.casters.end(), &renderer) != cascade.casters.end();
+        });
     }
 };
 
