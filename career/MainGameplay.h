@@ -380,6 +380,8 @@ private:
     SceneObject* SpawnTrailerAtHitch(int cargo, float yaw);
     void MoveMinimapMarker();
     void LinkTruck();
+    // Points the debug name's label at the driven truck's number plate.
+    void LinkNumberPlate();
     void SpawnGarageCopy(int truckId);
     void StartTraffic();
 

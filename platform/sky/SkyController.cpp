@@ -37,7 +37,7 @@ constexpr float MoonIntensity = 0.22f;
 // jump from one to the other at the horizon is never seen.
 constexpr float RiseDegrees = 10.0f;
 // Starlight and the city's glow: the night is dark, never black.
-constexpr Color NightAmbientFloor{0.05f, 0.06f, 0.1f};
+constexpr Color NightAmbientFloor{0.06f, 0.07f, 0.12f};
 constexpr float AmbientShare = 0.7f;
 constexpr Color DustTint{0.78f, 0.64f, 0.46f};
 
