@@ -75,7 +75,7 @@ bool GlRenderBackend::Build()
              at("uDirectionalDirection"), at("uDirectionalColor"), at("uPointCount"), at("uPointPosition"),
              at("uPointColor"), at("uPointRange"), at("uFogMode"), at("uFogColor"), at("uFogParameters"),
              at("uUnlit"), at("uShadowCascades"), at("uWorldToShadow"), at("uShadowTexelMetres"),
-             at("uShadowDepthBias"), at("uShadowMap0"), at("uShadowMap1")};
+             at("uShadowDepthBias"), at("uShadowMap"), at("uShadowAtlas")};
     shadowsAvailable_ = shadows_.Build();
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareRenderer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -229,21 +229,21 @@ void GlRenderBackend::SetFrameUniforms(const CameraView& view, int shadowCascade
     float worldToShadow[16 * GlShadowMap::MaxCascades] = {};
     float texelMetres[GlShadowMap::MaxCascades] = {};
     float depthBias[GlShadowMap::MaxCascades] = {};
+    float atlas[4 * GlShadowMap::MaxCascades] = {};
     for (int c = 0; c < shadowCascades; ++c) {
         std::copy_n(shadows_.WorldToShadow(c).m, 16, worldToShadow + 16 * c);
         texelMetres[c] = shadows_.TexelMetres(c);
         depthBias[c] = shadows_.DepthBias(c);
+        std::copy_n(shadows_.AtlasRect(c).data(), 4, atlas + 4 * c);
     }
+    glUniform4fv(mesh_.shadowAtlas, GlShadowMap::MaxCascades, atlas);
     glUniformMatrix4fv(mesh_.worldToShadow, GlShadowMap::MaxCascades, GL_FALSE, worldToShadow);
     glUniform1fv(mesh_.shadowTexelMetres, GlShadowMap::MaxCascades, texelMetres);
     glUniform1fv(mesh_.shadowDepthBias, GlShadowMap::MaxCascades, depthBias);
-    // Both samplers always name a depth texture, drawn this frame or not, so neither reads a colour one.
-    glUniform1i(mesh_.shadowMap0, 1);
-    glUniform1i(mesh_.shadowMap1, 2);
+    // The sampler always names the depth texture, drawn this frame or not, so it never reads a colour one.
+    glUniform1i(mesh_.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows_.DepthTexture(0));
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadows_.DepthTexture(1));
+    glBindTexture(GL_TEXTURE_2D, shadows_.DepthTexture());
     glUniform1i(mesh_.mainTexture, 0);
     glActiveTexture(GL_TEXTURE0);
 }

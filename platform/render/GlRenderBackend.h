@@ -30,7 +30,7 @@ private:
         GLint directionalCount, directionalDirection, directionalColor;
         GLint pointCount, pointPosition, pointColor, pointRange;
         GLint fogMode, fogColor, fogParameters, unlit;
-        GLint shadowCascades, worldToShadow, shadowTexelMetres, shadowDepthBias, shadowMap0, shadowMap1;
+        GLint shadowCascades, worldToShadow, shadowTexelMetres, shadowDepthBias, shadowMap, shadowAtlas;
     };
     struct SkyUniforms {
         GLint corners, horizon, zenith, sunDirection, sunGlow;

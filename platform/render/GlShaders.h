@@ -83,33 +83,40 @@ uniform int uShadowCascades;
 uniform mat4 uWorldToShadow[2];
 uniform float uShadowTexelMetres[2];
 uniform float uShadowDepthBias[2];
-uniform sampler2DShadow uShadowMap0;
-uniform sampler2DShadow uShadowMap1;
+// The cascades side by side, nearest on the left; where each lies in it, offset and size.
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uShadowAtlas[2];
 out vec4 outColor;
 
 // Four linear compares half a texel apart: a soft edge two texels wide, with no blocks.
-float Filtered(sampler2DShadow map, vec3 at) {
-    vec2 halfTexel = 0.5 / vec2(textureSize(map, 0));
-    return 0.25 * (texture(map, vec3(at.xy + vec2(-halfTexel.x, -halfTexel.y), at.z)) +
-                   texture(map, vec3(at.xy + vec2(halfTexel.x, -halfTexel.y), at.z)) +
-                   texture(map, vec3(at.xy + vec2(-halfTexel.x, halfTexel.y), at.z)) +
-                   texture(map, vec3(at.xy + vec2(halfTexel.x, halfTexel.y), at.z)));
+float Filtered(vec3 at) {
+    vec2 halfTexel = 0.5 / vec2(textureSize(uShadowMap, 0));
+    return 0.25 * (texture(uShadowMap, vec3(at.xy - halfTexel, at.z)) + texture(uShadowMap, vec3(at.xy + halfTexel, at.z)) +
+                   texture(uShadowMap, vec3(at.x + halfTexel.x, at.y - halfTexel.y, at.z)) +
+                   texture(uShadowMap, vec3(at.x - halfTexel.x, at.y + halfTexel.y, at.z)));
 }
 
 // 1 in the sun, 0 in a caster's shadow; the first directional light is the one that casts. The
-// nearest cascade that holds the point answers. The point is moved off its face toward the light
-// by a texel or two (more where the light grazes it) so that a face never shades itself.
+// nearest cascade that holds the point answers, from the one texture whichever it is. The point is moved
+// off its face toward the light by a texel or two (more where the light grazes it) so that a face
+// never shades itself.
 float SunVisibility(vec3 normal, vec3 towardLight) {
     float grazing = 1.0 - clamp(dot(normal, towardLight), 0.0, 1.0);
+    vec3 chosen = vec3(0.0);
+    int found = -1;
     for (int i = 0; i < uShadowCascades; ++i) {
         vec3 lifted = vWorld + normal * (uShadowTexelMetres[i] * (1.0 + 2.0 * grazing));
         vec3 at = (uWorldToShadow[i] * vec4(lifted, 1.0)).xyz;
         const float margin = 0.002;
-        if (at.x < margin || at.x > 1.0 - margin || at.y < margin || at.y > 1.0 - margin || at.z > 1.0) continue;
-        at.z -= uShadowDepthBias[i];
-        return i == 0 ? Filtered(uShadowMap0, at) : Filtered(uShadowMap1, at);
+        bool inside = at.x > margin && at.x < 1.0 - margin && at.y > margin && at.y < 1.0 - margin && at.z <= 1.0;
+        if (inside && found < 0) {
+            chosen = vec3(uShadowAtlas[i].xy + at.xy * uShadowAtlas[i].zw, at.z - uShadowDepthBias[i]);
+            found = i;
+        }
     }
-    return 1.0;
+    // The far cascade's texels are a hand wide: one linear compare is soft enough there.
+    if (found < 0) return 1.0;
+    return Filtered(chosen);
 }
 
 float FogFactor(float distance) {

@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace {
@@ -43,26 +44,33 @@ bool GlShadowMap::Build()
     modelLocation_ = glGetUniformLocation(program_.Get(), "uModel");
     lightMatrixLocation_ = glGetUniformLocation(program_.Get(), "uLightMatrix");
 
-    bool complete = true;
-    for (Map& map : maps_) {
-        map.depth = MakeGlTexture();
-        glBindTexture(GL_TEXTURE_2D, map.depth.Get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Size, Size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        // Linear compares: each lookup blends the four nearest texels' tests, the base of the soft edge.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-
-        map.framebuffer = MakeGlFramebuffer();
-        glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.Get());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.depth.Get(), 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const int width = std::accumulate(Sizes.begin(), Sizes.end(), 0);
+    const int height = *std::max_element(Sizes.begin(), Sizes.end());
+    int left = 0;
+    for (size_t c = 0; c < maps_.size(); ++c) {
+        Map& map = maps_[c];
+        map.x = left;
+        map.size = Sizes[c];
+        map.atlasRect = {static_cast<float>(left) / width, 0.0f, static_cast<float>(map.size) / width, static_cast<float>(map.size) / height};
+        left += map.size;
     }
+    depth_ = MakeGlTexture();
+    glBindTexture(GL_TEXTURE_2D, depth_.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Linear compares: each lookup blends the four nearest texels' tests, the base of the soft edge.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+
+    framebuffer_ = MakeGlFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.Get(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) Log::Warning("render: no shadow map on this GPU; shadows are off");
     return complete;
@@ -74,7 +82,7 @@ int GlShadowMap::Render(const CameraView& view, GlMeshCache& meshes, uint64_t fr
     const Vector3 direction = view.shadowLight->transform().Forward();
     const int count = std::min(static_cast<int>(view.shadowCascades.size()), MaxCascades);
 
-    glViewport(0, 0, Size, Size);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Get());
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -86,9 +94,13 @@ int GlShadowMap::Render(const CameraView& view, GlMeshCache& meshes, uint64_t fr
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(program_.Get());
-    for (int c = 0; c < count; ++c)
+    for (int c = 0; c < count; ++c) {
+        const Map& map = maps_[static_cast<size_t>(c)];
+        glViewport(map.x, 0, map.size, map.size);
         RenderCascade(view.shadowCascades[static_cast<size_t>(c)], direction, maps_[static_cast<size_t>(c)], meshes, frame);
+    }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
@@ -101,7 +113,7 @@ void GlShadowMap::RenderCascade(const ShadowCascade& cascade, Vector3 direction,
     const Vector3 up = std::fabs(direction.y) > 0.99f ? Vector3::forward : Vector3::up;
     // The sun's view turns with the sun only; the map's window over it moves in whole texels.
     const Matrix4 lightView = Matrix4::LookAt(Vector3::zero, direction, up);
-    const float texel = 2.0f * radius / static_cast<float>(Size);
+    const float texel = 2.0f * radius / static_cast<float>(map.size);
     Vector3 centre = lightView.MultiplyPoint3x4(cascade.centre);
     centre.x = std::floor(centre.x / texel) * texel;
     centre.y = std::floor(centre.y / texel) * texel;
@@ -117,8 +129,6 @@ void GlShadowMap::RenderCascade(const ShadowCascade& cascade, Vector3 direction,
     map.texelMetres = texel;
     map.depthBias = DepthBiasMetres / (farPlane - nearPlane);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.Get());
-    glClear(GL_DEPTH_BUFFER_BIT);
     glUniformMatrix4fv(lightMatrixLocation_, 1, GL_FALSE, lightMatrix.m);
     for (const MeshRenderer* caster : cascade.casters) {
         const GlMeshCache::Entry& entry = meshes.Get(*caster->SharedMesh(), frame);

@@ -7,13 +7,15 @@
 
 #include <array>
 
-// The depth of the shadow casters seen from the sun, one square map per cascade of the view.
+// The depth of the shadow casters seen from the sun, one square map per cascade of the view, side
+// by side in one depth texture (so the shader looks up one texture whichever cascade answers).
 // Each map is fitted to its cascade's sphere and moves in whole texels, so shadow edges stay
 // still while the camera moves.
 class GlShadowMap {
 public:
     static constexpr int MaxCascades = 2;
-    static constexpr int Size = 2048;
+    // Texels across each cascade's map: the near one is drawn in detail, the far one is wide.
+    static constexpr std::array<int, MaxCascades> Sizes{2048, 1024};
 
     bool Build();
     // Draws the view's cascades; how many were drawn (0 when the view has no shadowing light).
@@ -23,18 +25,24 @@ public:
     // The width of one texel on the ground, and the depth bias the receivers take, in map depth.
     float TexelMetres(int cascade) const { return maps_[static_cast<size_t>(cascade)].texelMetres; }
     float DepthBias(int cascade) const { return maps_[static_cast<size_t>(cascade)].depthBias; }
-    GLuint DepthTexture(int cascade) const { return maps_[static_cast<size_t>(cascade)].depth.Get(); }
+    // Where the cascade's map lies in the depth texture: offset and size, normalised.
+    const std::array<float, 4>& AtlasRect(int cascade) const { return maps_[static_cast<size_t>(cascade)].atlasRect; }
+    // The cascades' maps from left to right along the bottom.
+    GLuint DepthTexture() const { return depth_.Get(); }
 
 private:
     struct Map {
-        GlTexture depth;
-        GlFramebuffer framebuffer;
+        int x = 0;  // texels from the texture's left edge
+        int size = 0;
+        std::array<float, 4> atlasRect{};
         Matrix4 worldToShadow;
         float texelMetres = 0;
         float depthBias = 0;
     };
     void RenderCascade(const ShadowCascade& cascade, Vector3 direction, Map& map, GlMeshCache& meshes, uint64_t frame);
 
+    GlTexture depth_;
+    GlFramebuffer framebuffer_;
     GlProgram program_;
     GLint modelLocation_ = -1;
     GLint lightMatrixLocation_ = -1;
