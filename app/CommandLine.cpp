@@ -22,7 +22,26 @@ std::string CommandLine::Usage(const std::string& program)
            "  --data-dir DIR      keep the stored settings in DIR (default $XDG_DATA_HOME/truck-career)\n"
            "  --content DIR       read content from DIR (may repeat; searched in order)\n"
            "  --scene NAME        start straight in the scene NAME (\"Gameplay\", say)\n"
-           "  --help              show this text\n";
+           "  --script FILE       play the scripted player in FILE against the game, headless or in a\n"
+           "                      window, and quit at its end; exits 1 at the first step that fails\n"
+           "                      (printing it and why) or when the game stops first, 2 on a\n"
+           "                      mistake in FILE\n"
+           "  --help              show this text\n"
+           "\n"
+           "A script is JSON, its steps played in order:\n"
+           "  {\"steps\": [\n"
+           "    {\"press\": \"w\"}, {\"release\": \"w\"},   keys by name: \"w\", \"left shift\", \"joystick button 3\"\n"
+           "    {\"hold\": \"w\", \"seconds\": 3},        pressed now, let go 3 s later; goes on at once\n"
+           "    {\"tap\": [640, 360]},                a touch at a window pixel, from the top left\n"
+           "    {\"tap\": \"btn_pause\", \"within\": 5},  at the centre of a shown button, by name or path\n"
+           "    {\"wait\": 1.5},                      seconds of game frames\n"
+           "    {\"capture\": \"menu.png\"},             this frame's picture as a PNG (in a window)\n"
+           "    {\"expect\": {\"log\": \"drive started\"}, \"within\": 10},   logged since the script began\n"
+           "    {\"expect\": {\"scene\": \"Gameplay\"}},  loaded; {\"activeScene\": \"Gameplay\"}: active\n"
+           "    {\"expect\": {\"label\": \"HUD/Dashboard/Speed\", \"above\": 20}, \"within\": 15}\n"
+           "  ]}\n"
+           "An expect without \"within\" must hold when its step comes; with it, it may take that long.\n"
+           "A label's first number is compared (\"above\", \"below\", or both).\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments, std::string& error)
@@ -61,6 +80,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* text = value();
             if (!text) return std::nullopt;
             line.contentDirs.emplace_back(*text);
+        } else if (argument == "--script") {
+            const std::string* text = value();
+            if (!text) return std::nullopt;
+            line.script = *text;
         } else if (argument == "--scene") {
             const std::string* text = value();
             if (!text) return std::nullopt;

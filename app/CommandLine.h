@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     std::vector<std::filesystem::path> contentDirs;
     std::optional<std::string> scene; // start in this scene instead of the build's first
+    std::optional<std::filesystem::path> script; // a scripted player's steps, played against the game
 
     static std::string Usage(const std::string& program);
     // Parses argv; on a mistake returns nothing and says why in error.

@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/GameLoop.h"
+#include "app/ScriptedPlayer.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
@@ -15,10 +17,10 @@
 #include "platform/input/SdlInputBackend.h"
 #endif
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <string_view>
+#include <memory>
 
 namespace {
 
@@ -28,7 +30,9 @@ bool DisplayAvailable()
 {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
+    // SDL's offscreen driver gives a real GL window with no display at all (window tests).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (display && *display) || (wayland && *wayland) || (driver && std::string_view(driver) == "offscreen");
 }
 
 std::vector<std::filesystem::path> DefaultContentDirs()
@@ -39,12 +43,14 @@ std::vector<std::filesystem::path> DefaultContentDirs()
 
 bool WantsWindow(const CommandLine& line) { return !line.headless && WindowBackendBuilt() && DisplayAvailable(); }
 
-// The window, its input and its sound; false when no window could be opened (the run goes on headless).
-bool OpenWindowedPlatform()
+// The window, its input (under the script's, when one plays) and its sound; false when no window
+// could be opened (the run goes on headless).
+bool OpenWindowedPlatform(ScriptedPlayer* player)
 {
     if (!OpenWindow(WindowOptions{})) return false;
 #if GAME_WITH_SDL_INPUT
-    Input::Module().SetBackend(std::make_unique<SdlInputBackend>());
+    std::unique_ptr<InputBackend> devices = std::make_unique<SdlInputBackend>();
+    Input::Module().SetBackend(player ? player->MakeInputBackend(std::move(devices)) : std::move(devices));
 #endif
     Engine::Current().Module<AudioSystem>().OpenDevice();
     return true;
@@ -61,21 +67,13 @@ void LoadPlatformSettings()
     }
 }
 
-bool RunFrames(Engine& engine, const CommandLine& line, bool windowed)
+// The scripted player of --script; nothing without one, and false on a mistake in the file.
+bool LoadPlayer(const CommandLine& line, std::unique_ptr<ScriptedPlayer>& player, std::string& error)
 {
-    // A window paces itself to its frame rate; an open-ended headless run keeps to real time.
-    const bool bounded = windowed || line.frames || line.seconds;
-    const auto frameLength = std::chrono::duration<double>(engine.Options().frameDelta);
-    auto nextFrame = std::chrono::steady_clock::now();
-    for (long frame = 0; !engine.QuitRequested(); ++frame) {
-        if (line.frames && frame >= *line.frames) break;
-        if (line.seconds && Clock::UnscaledTime() >= *line.seconds - 1e-9) break;
-        engine.RunFrame();
-        if (!bounded) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
-            std::this_thread::sleep_until(nextFrame);
-        }
-    }
+    if (!line.script) return true;
+    std::optional<PlayerScript> script = PlayerScript::LoadFile(line.script->string(), error);
+    if (!script) return false;
+    player = std::make_unique<ScriptedPlayer>(std::move(*script), line.script->string());
     return true;
 }
 
@@ -96,6 +94,13 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Made first, so that the script hears everything the run logs.
+    std::unique_ptr<ScriptedPlayer> player;
+    if (!LoadPlayer(*line, player, error)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return 2;
+    }
+
     ContentRoots::Set(line->contentDirs.empty() ? DefaultContentDirs() : line->contentDirs);
     const std::filesystem::path dataDir = line->dataDir.value_or(StoredSettings::DefaultDataDir(GameFolder));
     if (!StoredSettings::OpenFile(dataDir)) {
@@ -107,7 +112,8 @@ int main(int argc, char** argv)
     // A window runs on the real clock; headless runs step a fixed one so that they repeat.
     options.fixedFrameDelta = !WantsWindow(*line);
     Engine engine(options);
-    const bool windowed = WantsWindow(*line) && OpenWindowedPlatform();
+    const bool windowed = WantsWindow(*line) && OpenWindowedPlatform(player.get());
+    if (player && !Input::Module().Backend()) Input::Module().SetBackend(player->MakeInputBackend());
     LoadPlatformSettings();
     std::vector<std::string> buildScenes = Scenes::BuildList(error);
     if (buildScenes.empty()) {
@@ -118,6 +124,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    RunFrames(engine, *line, windowed);
-    return 0;
+    const RunLimits limits{line->frames, line->seconds, !windowed && !line->frames && !line->seconds && !player};
+    return RunGame(engine, limits, player.get());
 }

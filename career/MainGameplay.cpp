@@ -52,6 +52,9 @@ REGISTER_COMPONENT(MainGameplay,
                    FIELD(cb_radio), FIELD(musicplayer), FIELD(photomode), FIELD(screenshot_texture),
                    FIELD(btn_take_screenshot),
 
+                   // camera modes
+                   FIELD(val_curr_camera),
+
                    // job board
                    FIELD(ui_jobs), FIELD(easyJobs), FIELD(mediumJobs), FIELD(hardJobs), FIELD(timedJobs),
                    FIELD(explosiveJobs), FIELD(specialJobs), FIELD(current_company_id), FIELD(specialJob1Background),

@@ -196,6 +196,9 @@ public:
     Ref<ui::Picture> screenshot_texture; // the photo panel's preview of the capture
     Ref<SceneObject> btn_take_screenshot;
 
+    // --- camera modes
+    Ref<ui::Label> val_curr_camera; // the camera button's "mode/modes"
+
     // --- job board
     // The board's 21 rows by row index; the slot arrays below name the rows of each kind of job.
     static constexpr int JobBoardRows = 21;
@@ -332,6 +335,9 @@ public:
 
     // Saving the drive and changing trucks (MainGameplay_Save.cpp).
     void SaveGame();
+    // Quitting the game is the moment a phone game goes to the background: a running
+    // single-player drive is saved as the pause menu's save does.
+    void OnApplicationQuit() override;
     void ChangeVehicle();
     void SetMaxFuel();
 

@@ -193,6 +193,8 @@ void MainGameplay::DrivingModeSet()
     Level::SetSetDrivingPopup(1);
     if (Panel_DrivingMode) Panel_DrivingMode->Hide(true);
     if (vController) vController->RefreshSteeringMode();
+    // The start-up hid the driving controls behind the prompt; with a mode chosen they are needed.
+    HideMainPanels(true);
     if (Panel_Tutorial_0) Panel_Tutorial_0->Show(true);
 }
 

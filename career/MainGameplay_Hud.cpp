@@ -25,6 +25,8 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/vehicle/Drivetrain.h"
 #include "traffic/Police.h"
+#include "truck/CamTouchInt.h"
+#include "truck/CameraController.h"
 #include "truck/Trailer.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
@@ -240,8 +242,12 @@ void RandomWeather(Main& main)
     main.ChangeWeather();
 }
 
-// Will ask the camera's interior touch rig; until the rigs exist none is enabled.
-bool InteriorTouchRigEnabled() { return false; }
+// The outside rain is not heard in the cab view, which has the cab's own rain.
+bool InteriorTouchRigEnabled(const Main& main)
+{
+    const CameraController* camera = main.main_camera.Get();
+    return camera && camera->cam_interior && camera->cam_interior->Enabled();
+}
 
 void RainEffect(Main& main, const Vector3& truckPosition)
 {
@@ -254,7 +260,7 @@ void RainEffect(Main& main, const Vector3& truckPosition)
             rain->emissionRate = Math::Lerp(rain->emissionRate, RainEmission, factor);
             if (sound) {
                 sound->volume = Math::Lerp(sound->volume, RainVolume, factor);
-                const bool heard = !InteriorTouchRigEnabled();
+                const bool heard = !InteriorTouchRigEnabled(main);
                 if (sound->Enabled() != heard) sound->SetEnabled(heard);
             }
         }

@@ -47,7 +47,10 @@ Job* JobAt(const std::vector<Ref<Job>>& set, size_t index) { return index < set.
 
 void ColourSpecialRow(ui::Sprite* background, SceneObject* take, Color colour, bool takeable)
 {
-    if (background) background->color = colour;
+    if (background) {
+        background->color = colour;
+        if (auto* row = background->Owner().GetComponent<UIJob>()) row->ShowAxlesNotice(!takeable);
+    }
     if (!take) return;
     if (auto* button = take->GetComponent<ui::Button>()) button->defaultColor = colour;
     if (auto* sprite = take->GetComponent<ui::Sprite>()) sprite->color = colour;

@@ -113,6 +113,14 @@ void MainGameplay::SaveGame()
     start_game_time = elapsed < 0 ? now : start_game_time + wholeSeconds;
 }
 
+void MainGameplay::OnApplicationQuit()
+{
+    // Before the drive runs there is no truck on the road to save, and online play saves nothing.
+    if (Level::multiplayer != 0 || !go) return;
+    Log::Info("the game quits: saving the drive");
+    SaveGame();
+}
+
 void MainGameplay::RestoreTruckState(int truckId)
 {
     if (!vehicle) return;

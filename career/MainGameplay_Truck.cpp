@@ -169,7 +169,9 @@ void MainGameplay::LinkTruck()
     if (main_camera) {
         main_camera->main = this;
         main_camera->veh_cameras = vehicle ? vehicle->veh_cameras : nullptr;
+        // The camera started before the truck was there: its anchors and stored mode apply now.
         main_camera->UpdateTargets();
+        main_camera->GetCamera();
     }
     if (vController) vController->GearForward();
     LinkNumberPlate();

@@ -3,12 +3,13 @@
 #include "career/MainGameplay.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/SpriteLibrary.h"
 
 REGISTER_COMPONENT(UIJob, FIELD(main), FIELD(job), FIELD(job_cargo), FIELD(dest_city), FIELD(distance), FIELD(reward),
-                   FIELD(trailer_pic), FIELD(enabled), FIELD(job_type))
+                   FIELD(trailer_pic), FIELD(axles_notice), FIELD(enabled), FIELD(job_type))
 
 namespace {
 
@@ -46,4 +47,12 @@ void UIJob::TakeJob()
         return;
     }
     main->TakeJob(*job);
+}
+
+void UIJob::ShowAxlesNotice(bool on)
+{
+    if (!axles_notice) return;
+    axles_notice->SetActive(on);
+    for (const Ref<ui::Label>* line : {&dest_city, &distance})
+        if (*line) (*line)->Owner().SetActive(!on);
 }

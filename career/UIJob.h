@@ -7,6 +7,7 @@
 #include <string>
 
 class MainGameplay;
+class SceneObject;
 namespace ui {
 class Label;
 class Picture;
@@ -25,6 +26,8 @@ public:
     Ref<ui::Label> distance;
     Ref<ui::Label> reward;
     Ref<ui::Picture> trailer_pic;
+    // Special rows only: the line that tells why a greyed row can't be taken.
+    Ref<SceneObject> axles_notice;
     bool enabled = true;
     Job::JobType job_type = Job::JobType::Regular;
 
@@ -33,4 +36,6 @@ public:
                    const std::string& rw, int cargo_id, Job::JobType type);
     // Hands the row's job to the drive.
     void TakeJob();
+    // A greyed special row says it needs several axles, in place of its destination and distance.
+    void ShowAxlesNotice(bool on);
 };

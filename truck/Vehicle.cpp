@@ -19,8 +19,11 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/vehicle/Drivetrain.h"
 #include "traffic/Police.h"
+#include "truck/CamTouchExt.h"
+#include "truck/CameraController.h"
 #include "truck/CrashDamage.h"
 #include "truck/Trailer.h"
+#include "truck/VehicleCameras.h"
 #include "truck/VehicleController.h"
 
 #include <cmath>
@@ -295,10 +298,18 @@ void Vehicle::HandleContactPoint(const ContactPoint& point, const Contact& conta
     if (now - last_update_crash > CrashDamage::CountedCrashInterval) CountCrash(otherLayer, now);
 }
 
+// Only the orbit around the truck feels a crash; the other views stay steady.
+void Vehicle::ShakeExteriorCamera()
+{
+    CameraController* camera = main ? main->main_camera.Get() : nullptr;
+    if (!camera || camera->curr_cam != CameraController::ExteriorMode || !camera->cam_exterior) return;
+    camera->cam_exterior->shake = CrashShake;
+}
+
 void Vehicle::CountCrash(int otherLayer, float now)
 {
     last_update_crash = now;
-    // In camera mode 0 the exterior camera will shake by 0.5 here, once the camera rigs exist.
+    ShakeExteriorCamera();
     flag_no_damage = false;
     CruiseControl(false);
 

@@ -24,6 +24,7 @@ class RigidBody;
 class SceneObject;
 class SwingTwistJoint;
 class Trailer;
+class VehicleCameras;
 class VehicleController;
 
 // The player's truck: its own state (fuel, odometer, cruise control, damage), its lamps and the
@@ -32,7 +33,7 @@ class Vehicle : public Component {
 public:
     Ref<MainGameplay> main;             // set by the drive start-up, never by content
     Ref<SceneObject> trailer_attach;    // the hitch
-    Ref<SceneObject> veh_cameras;       // the anchors of the camera rigs
+    Ref<VehicleCameras> veh_cameras;    // the anchors of the camera rigs
     Ref<SceneObject> trailer;           // the job's trailer, from its spawn on (not only once coupled)
     float fuel_tank_capacity = 1400;    // litres
     float current_fuel_left = 1400;     // litres; the template holds a full tank
@@ -58,6 +59,9 @@ public:
     void RearLights(bool on);
     void Horn(bool on);
     void WiperSwitch();
+    // The rear-view mirrors as the cab view (on) or the outside views (off) want them.
+    void SwitchMirrors(bool on);
+    bool mirrorsRequested = false; // the last SwitchMirrors request, until the mirrors exist
 
     // --- truck state and crash damage (Vehicle.cpp)
     static constexpr float GameKmPerMetre = 0.0594f;
@@ -66,6 +70,7 @@ public:
     static constexpr float CruiseMinSpeed = 10;
     static constexpr float SmokeRpm = 1600;
     static constexpr float SmokeRate = 10;
+    static constexpr float CrashShake = 0.5f;   // s of the exterior camera's shake per counted crash
 
     int id = 0;                                 // truck id 0..40
     Ref<VehicleController> vehicleController;
@@ -101,6 +106,7 @@ public:
     // Mounted flags of the tuning build; none while not fitted.
     Ref<SceneObject> part_small_flag;
     Ref<SceneObject> part_big_flag;
+    Ref<SceneObject> part_nameplate;            // hidden in the cab view
     // The turn signal's self-cancel, armed by the blink step.
     bool reset_blinker = false;
     float blinker_time_off = 0;
@@ -143,6 +149,7 @@ private:
     void ForgetFinedOfficer();
     void HandleContactPoint(const ContactPoint& point, const Contact& contact, int otherLayer, float now);
     void CountCrash(int otherLayer, float now);
+    void ShakeExteriorCamera();
     void DentBody(const ContactPoint& point, const Contact& contact);
     void Pay(int amount);
     RigidBody* Body() const;

@@ -42,3 +42,10 @@ void Vehicle::WiperSwitch()
 {
     // Will step the wipers on or off.
 }
+
+void Vehicle::SwitchMirrors(bool on)
+{
+    // Will switch the mirror cameras and the mirror surfaces, as far as the quality setting
+    // allows mirrors.
+    mirrorsRequested = on;
+}

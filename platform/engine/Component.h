@@ -49,6 +49,10 @@ public:
     virtual void OnPress(bool /*isDown*/) {}
     virtual void OnClick() {}
 
+    // The application is about to end (the window closed, a quit was asked for): the last moment
+    // to keep what must not be lost. Sent once, to live components only, before anything shuts down.
+    virtual void OnApplicationQuit() {}
+
     SceneObject& Owner() const { return *owner_; }
     Transform& transform() const;
 

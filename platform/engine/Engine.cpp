@@ -101,6 +101,27 @@ void Engine::RunFor(float seconds)
     while (clock_.unscaledTime < until && !quitRequested_) RunFrame();
 }
 
+void Engine::NotifyApplicationQuit()
+{
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    // Collected first: a component may change the world while it answers (a save, a log line).
+    std::vector<Ref<Component>> live;
+    for (const auto& scene : scenes_) {
+        if (scene->unloading_) continue;
+        for (auto& root : scene->roots_) {
+            root->VisitTree([&live](SceneObject& each) {
+                for (const auto& component : each.components_) {
+                    if (component->live_) live.emplace_back(*component);
+                }
+            });
+        }
+    }
+    for (const Ref<Component>& each : live) {
+        if (Component* component = each.Get(); component && component->live_) component->OnApplicationQuit();
+    }
+}
+
 void Engine::AdvanceClock()
 {
     float delta = options_.frameDelta;

@@ -48,6 +48,10 @@ public:
     void RunFor(float seconds);
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Tells every live component that the application ends (OnApplicationQuit), between frames,
+    // while everything still runs. The application calls it once as its frame loop ends, however
+    // it ends; later calls do nothing. Tests that merely drop an engine never send it.
+    void NotifyApplicationQuit();
 
     const EngineOptions& Options() const { return options_; }
     FramePhase Phase() const { return phase_; }
@@ -64,6 +68,8 @@ public:
     Scene& CreateScene(std::string name);
     Scene* FindScene(std::string_view name) const;
     Scene& ActiveScene();
+    // The active scene when there is one; never makes one.
+    Scene* ActiveSceneIfAny() const { return activeScene_; }
     void SetActiveScene(Scene& scene);
     std::vector<Scene*> LoadedScenes() const;
     // The scene of the objects kept across loads; made when first asked for.
@@ -127,6 +133,7 @@ private:
     TaskScheduler tasks_;
     FramePhase phase_ = FramePhase::Outside;
     bool quitRequested_ = false;
+    bool quitNotified_ = false;
     double lastRealSeconds_ = -1;
 
     std::array<std::vector<Component*>, DispatchedHookCount> dispatch_;

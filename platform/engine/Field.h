@@ -184,8 +184,9 @@ template <class T, size_t N> struct FieldCodec<std::array<T, N>> {
     }
 };
 
-// Resolves a found object to what a Ref<T> holds: the object itself, or its component T.
-template <class T> T* ReferenceTarget(Object* found);
+// Resolves a found object to what a Ref<T> holds: the object itself, or its component T; with
+// an index, the index-th component T of the object (0 is the first).
+template <class T> T* ReferenceTarget(Object* found, int index = 0);
 
 template <class T> struct FieldCodec<Ref<T>> {
     static bool Read(Ref<T>& value, const Json& json, ReadContext& context, std::string& error)
@@ -196,8 +197,14 @@ template <class T> struct FieldCodec<Ref<T>> {
         }
         if (!json.is_object()) return error = "expected {\"ref\": path}, {\"asset\": path} or null", false;
         if (auto ref = json.find("ref"); ref != json.end() && ref->is_string()) {
-            context.DeferReference(ref->get<std::string>(), [&value](Object* target) {
-                value = ReferenceTarget<T>(target);
+            // Two components of one type on one object are told apart by their order.
+            int index = 0;
+            if (auto at = json.find("index"); at != json.end()) {
+                if (!at->is_number_integer() || at->get<int>() < 0) return error = "index: expected a whole number from 0", false;
+                index = at->get<int>();
+            }
+            context.DeferReference(ref->get<std::string>(), [&value, index](Object* target) {
+                value = ReferenceTarget<T>(target, index);
                 return static_cast<bool>(value);
             });
             return true;

@@ -27,6 +27,11 @@ void Log::Write(LogLevel level, std::string_view message)
         sink(level, message);
         return;
     }
+    WriteToStderr(level, message);
+}
+
+void Log::WriteToStderr(LogLevel level, std::string_view message)
+{
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 

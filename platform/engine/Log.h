@@ -23,6 +23,8 @@ public:
     static LogLevel MinimumLevel();
     // Replaces the output; an empty sink restores stderr. Returns the previous sink.
     static Sink SetSink(Sink sink);
+    // The output with no sink installed, for a sink that passes lines on ("[info] text").
+    static void WriteToStderr(LogLevel level, std::string_view message);
 
 private:
     template <class... Args> static void Emit(LogLevel level, const Args&... args)

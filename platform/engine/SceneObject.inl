@@ -112,13 +112,16 @@ template <class T> T* Instantiate(const T& componentOfOriginal, Vector3 position
 
 template <class T> T* Component::GetComponent() const { return owner_ ? owner_->GetComponent<T>() : nullptr; }
 
-template <class T> T* ReferenceTarget(Object* found)
+template <class T> T* ReferenceTarget(Object* found, int index)
 {
     if constexpr (std::is_base_of_v<Component, T>) {
-        if (auto* component = dynamic_cast<T*>(found)) return component;
-        if (auto* object = dynamic_cast<SceneObject*>(found)) return object->GetComponent<T>();
-        return nullptr;
+        if (auto* component = dynamic_cast<T*>(found)) return index == 0 ? component : nullptr;
+        auto* object = dynamic_cast<SceneObject*>(found);
+        if (!object) return nullptr;
+        if (index == 0) return object->GetComponent<T>();
+        const std::vector<T*> all = object->GetComponents<T>();
+        return index < static_cast<int>(all.size()) ? all[index] : nullptr;
     } else {
-        return dynamic_cast<T*>(found);
+        return index == 0 ? dynamic_cast<T*>(found) : nullptr;
     }
 }

@@ -248,8 +248,14 @@ ScriptedInputBackend::Moment& ScriptedInputBackend::Moment::Acceleration(Vector3
 
 // ---- Playing ----
 
+void ScriptedInputBackend::Attach(InputDeviceState& devices)
+{
+    if (under_) under_->Attach(devices);
+}
+
 void ScriptedInputBackend::Poll(InputDeviceState& devices, double unscaledTime, uint64_t frame)
 {
+    if (under_) under_->Poll(devices, unscaledTime, frame);
     for (size_t i = 0; i < pending_.size(); ++i) {
         if (Due(pending_[i].when, unscaledTime, frame)) pending_[i].action(devices);
     }

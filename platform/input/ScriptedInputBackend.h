@@ -58,6 +58,12 @@ public:
         When when_;
     };
 
+    ScriptedInputBackend() = default;
+    // Plays over another backend (the window's keyboard, mouse and pads): both write to the same
+    // devices, the other first each frame, so a scripted run in a window still takes the player's
+    // own input. A focus loss of the window lets go of every held key, the script's too.
+    explicit ScriptedInputBackend(std::unique_ptr<InputBackend> under) : under_(std::move(under)) {}
+
     Moment At(double seconds) { return Moment(*this, {false, seconds, 0}); }
     Moment AtFrame(uint64_t frame) { return Moment(*this, {true, 0, frame}); }
 
@@ -68,6 +74,7 @@ public:
     bool Load(const nlohmann::json& script, std::string& error);
     bool LoadFile(const std::string& path, std::string& error);
 
+    void Attach(InputDeviceState& devices) override;
     void Poll(InputDeviceState& devices, double unscaledTime, uint64_t frame) override;
     // Every event has been played.
     bool Finished() const { return pending_.empty(); }
@@ -82,6 +89,7 @@ private:
     int64_t PadDevice(InputDeviceState& devices, int joystick);
     bool LoadEvent(const nlohmann::json& event, std::string& error);
 
+    std::unique_ptr<InputBackend> under_;
     std::vector<Scheduled> pending_;
     int64_t nextPadId_ = 1;
 };

@@ -70,6 +70,9 @@ private:
     Vector3 ScaledCenter() const;
 
     std::unique_ptr<btCollisionShape> shape_;
+    // The shape of the last time in the world, kept while disabled: building a box's faces costs
+    // more than the rest of an enable, and pooled objects are disabled and enabled all the time.
+    std::unique_ptr<btCollisionShape> keptShape_;
     std::unique_ptr<btCollisionObject> object_; // when standalone
     RigidBody* body_ = nullptr;
     Mode mode_ = Mode::None;

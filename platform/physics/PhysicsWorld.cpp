@@ -140,7 +140,7 @@ void PhysicsWorld::Remove(Collider& collider)
     if (!collider.registered_) return;
     ForgetCollider(collider);
     DetachCollider(collider);
-    collider.shape_.reset();
+    collider.keptShape_ = std::move(collider.shape_);
     collider.seenVersion_ = std::numeric_limits<uint64_t>::max();
     RemoveIndexed(colliders_, collider);
     collider.registered_ = false;
@@ -253,7 +253,11 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool resolveBodies)
         DetachCollider(collider);
         if (reshape) {
             collider.shape_.reset();
-            collider.shape_ = collider.MakeShape(scale);
+            std::unique_ptr<btCollisionShape> kept = std::move(collider.keptShape_);
+            const bool keptFits = kept && key == collider.builtKey_ && scale == collider.builtScale_;
+            if (keptFits) collider.shape_ = std::move(kept);
+            kept.reset(); // a mesh's old shape reads the triangles the next MakeShape replaces
+            if (!collider.shape_) collider.shape_ = collider.MakeShape(scale);
             collider.builtKey_ = key;
             collider.builtScale_ = scale;
         }

@@ -14,6 +14,10 @@ namespace {
 // Bullet keeps points a little apart from touching; a contact counts from this close.
 constexpr float ContactSkin = 0.01f;
 
+// An object going to sleep hears none of the exits its own going sends (its children's colliders
+// leave before its own components sleep): a pooled car put back inside a zone keeps what it knew.
+bool Hears(const Component& component) { return component.IsActiveAndEnabled() && component.Owner().ActiveInHierarchy(); }
+
 std::vector<Ref<Component>> ReceiversOf(const Collider& collider)
 {
     std::vector<Ref<Component>> receivers;
@@ -146,7 +150,7 @@ void PhysicsWorld::SendTrigger(Phase phase, Collider& trigger, Collider& other)
         for (const Ref<Component>& receiver : receivers) {
             Component* component = receiver.Get();
             Collider* subject = about.Get();
-            if (!component || !subject || !component->IsActiveAndEnabled()) continue;
+            if (!component || !subject || !Hears(*component)) continue;
             switch (phase) {
             case Phase::Enter: component->OnTriggerEnter(*subject); break;
             case Phase::Stay: component->OnTriggerStay(*subject); break;
@@ -191,7 +195,7 @@ void PhysicsWorld::SendContact(Phase phase, Collider& a, Collider& b, const Cont
     auto deliver = [phase](const std::vector<Ref<Component>>& receivers, const Contact& contact) {
         for (const Ref<Component>& receiver : receivers) {
             Component* component = receiver.Get();
-            if (!component || !component->IsActiveAndEnabled()) continue;
+            if (!component || !Hears(*component)) continue;
             switch (phase) {
             case Phase::Enter: component->OnContactEnter(contact); break;
             case Phase::Stay: component->OnContactStay(contact); break;

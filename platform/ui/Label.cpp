@@ -4,6 +4,9 @@
 #include "platform/ui/Localisation.h"
 #include "platform/ui/Markup.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -57,8 +60,10 @@ void Label::AppendDrawCommands(DrawList& out) const
     DrawCommand command = MakeCommand(DrawKind::Text);
     command.spans = Spans();
     if (command.spans.empty()) return;
-    command.fontSize = fontSize;
-    command.lineSpacing = lineSpacing;
+    // Text grows and shrinks with the layout, as the rectangle it sits in does.
+    const float scale = Layout().scale;
+    command.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    command.lineSpacing = static_cast<int>(std::lround(static_cast<float>(lineSpacing) * scale));
     command.maxLines = maxLines;
     command.wrap = wrap;
     command.alignment = alignment;

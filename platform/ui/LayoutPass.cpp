@@ -75,6 +75,7 @@ std::optional<PixelRect> LayoutPass::Visit(SceneObject& object, const Frame& par
         layout.rect = Round(frame.x, frame.y, frame.width, frame.height);
         layout.clip = parent.clip;
         layout.alpha = parent.alpha * widget->alpha;
+        layout.scale = frame.scale.y;
         layout.group = parent.group;
         layout.pass = pass_;
         entries_.push_back({Ref<Widget>(widget), Ref<HitBox>(object.GetComponent<HitBox>())});

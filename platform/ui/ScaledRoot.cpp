@@ -2,4 +2,4 @@
 
 #include "platform/engine/ComponentType.h"
 
-REGISTER_COMPONENT_DERIVED(ui::ScaledRoot, ui::Panel, FIELD(referenceHeight))
+REGISTER_COMPONENT_DERIVED(ui::ScaledRoot, ui::Panel, FIELD(referenceHeight), FIELD(referenceWidth))

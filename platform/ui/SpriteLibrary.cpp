@@ -29,10 +29,14 @@ std::shared_ptr<Texture> LoadContentImage(const std::string& relative)
 
 SpriteLibrary& SpriteLibrary::Current() { return Engine::Current().Module<SpriteLibrary>(); }
 
-void SpriteLibrary::AddAtlas(const std::string& atlas, std::shared_ptr<Texture> image, const std::map<std::string, PixelRect>& sprites)
+void SpriteLibrary::AddAtlas(const std::string& atlas, std::shared_ptr<Texture> image, const std::map<std::string, PixelRect>& sprites,
+                             const std::map<std::string, int>& borders)
 {
     Atlas& entries = atlases_[atlas];
-    for (const auto& [name, pixels] : sprites) entries[name] = {image, NormalisedFromTopLeft(pixels, *image)};
+    for (const auto& [name, pixels] : sprites) {
+        const auto border = borders.find(name);
+        entries[name] = {image, NormalisedFromTopLeft(pixels, *image), border == borders.end() ? 0 : border->second};
+    }
 }
 
 void SpriteLibrary::AddImage(const std::string& name, std::shared_ptr<Texture> image) { images_[name] = {std::move(image)}; }
@@ -70,22 +74,31 @@ bool SpriteLibrary::LoadAtlas(const std::string& atlas)
     }
     const std::string folder = std::filesystem::path(atlas).parent_path().string();
     const std::string imagePath = (folder.empty() ? "" : folder + "/") + json["image"].get<std::string>();
-    auto image = LoadContentImage(imagePath);
-    if (!image) {
+    auto loaded = LoadContentImage(imagePath);
+    if (!loaded) {
         Log::Error("UI atlas ", atlas, ": cannot load its image ", imagePath);
         missing_.insert(atlas);
         return false;
     }
+    auto image = Texture::Create(loaded->Width(), loaded->Height(), TextureFormat::RGBA32, true);
+    image->SetPixels32(loaded->Pixels32());
+    image->wrap = TextureWrap::Clamp;
+    image->name = loaded->name;
     std::map<std::string, PixelRect> sprites;
+    std::map<std::string, int> borders;
     const auto listed = json.find("sprites");
     if (listed != json.end() && listed->is_object()) {
         for (auto entry = listed->begin(); entry != listed->end(); ++entry) {
             const nlohmann::json& rect = entry.value();
-            if (!rect.is_array() || rect.size() != 4) continue;
+            if (!rect.is_array() || (rect.size() != 4 && rect.size() != 5)) continue;
+            bool numbers = true;
+            for (const nlohmann::json& value : rect) numbers = numbers && value.is_number_integer();
+            if (!numbers) continue;
             sprites[entry.key()] = {rect[0].get<int>(), rect[1].get<int>(), rect[2].get<int>(), rect[3].get<int>()};
+            if (rect.size() == 5) borders[entry.key()] = rect[4].get<int>();
         }
     }
-    AddAtlas(atlas, std::move(image), sprites);
+    AddAtlas(atlas, std::move(image), sprites, borders);
     return true;
 }
 

@@ -17,6 +17,7 @@ struct WidgetLayout {
     PixelRect rect;
     PixelRect clip;
     float alpha = 1;          // own alpha times the enclosing panels'
+    float scale = 1;          // the parents' and its own scale: sizes given in layout pixels are this many screen pixels
     std::vector<int> group;   // the depths of the enclosing panels, outermost first
     std::uint64_t pass = 0;   // the pass that placed it; 0: never
 };

@@ -8,7 +8,7 @@ TEST(CommandLine, ReadsEveryOption)
 {
     std::string error;
     auto line = CommandLine::Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir", "/tmp/x",
-                                    "--content", "a", "--content", "b"},
+                                    "--content", "a", "--content", "b", "--script", "drive.json"},
                                    error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
@@ -16,6 +16,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_DOUBLE_EQ(*line->seconds, 2.5);
     EXPECT_EQ(line->dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(line->contentDirs.size(), 2u);
+    EXPECT_EQ(line->script, std::filesystem::path("drive.json"));
 }
 
 TEST(CommandLine, MistakesAreExplained)
@@ -30,6 +31,7 @@ TEST(CommandLine, MistakesAreExplained)
         {{"--frames", "-3"}, "whole number"},
         {{"--seconds", "1.5x"}, "number"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--script"}, "--script needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -3,7 +3,9 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/SwingTwistJoint.h"
 #include "traffic/AI_Traffic.h"
+#include "truck/CamTouchInt.h"
 #include "truck/CameraController.h"
+#include "truck/VehicleCameras.h"
 #include "truck/VehicleController.h"
 
 #include <string>
@@ -79,6 +81,25 @@ TEST_F(ChangeVehicleTest, TheNewTruckTakesTheOldOnesPlaceAndTheDriveGoesOnWithIt
     RunFrame();
     EXPECT_FALSE(oldTruck) << "the old truck is gone";
     EXPECT_EQ(main.tempVehicle.Get(), &truck);
+}
+
+TEST_F(ChangeVehicleTest, InTheCabViewTheNewTruckIsSeenFromItsOwnCab)
+{
+    Level::SetVehicle(TruckA);
+    MainGameplay& main = Start();
+    CameraController& camera = *main.main_camera;
+    camera.NextCamera();
+    ASSERT_EQ(camera.curr_cam, CameraController::CabMode);
+
+    ChangeTo(main, 12);
+    const VehicleCameras& anchors = *main.vehicle->veh_cameras;
+    EXPECT_EQ(anchors.exteriorMesh->layer, CameraController::HiddenExteriorLayer);
+    EXPECT_TRUE(main.vehicle->mirrorsRequested);
+    EXPECT_TRUE(anchors.interiorMesh->ActiveSelf());
+    EXPECT_FALSE(anchors.human_mesh->ActiveSelf());
+    EXPECT_EQ(camera.cam_interior->target.Get(), anchors.interiorCamera.Get());
+    RunFrame();
+    EXPECT_LT(Vector3::Distance(camera.transform().Position(), anchors.interiorCamera->transform().Position()), 0.26f);
 }
 
 TEST_F(ChangeVehicleTest, ACoupledTrailerStaysWhereItStandsAndTheJobGoesOn)

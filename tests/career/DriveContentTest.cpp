@@ -6,12 +6,19 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputBindings.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/ContentReader.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
+#include "truck/CamFixed.h"
+#include "truck/CamFront.h"
+#include "truck/CamTopDown.h"
+#include "truck/CamTouchExt.h"
+#include "truck/CamTouchInt.h"
+#include "truck/CameraController.h"
 #include "truck/InputController.h"
 #include "truck/TouchSteeringWheel.h"
 
@@ -115,6 +122,7 @@ TEST_F(DriveSceneTest, TheControllerReachesEveryHudObjectOfTheDrive)
         {"loading_label", bool(m.loading_label)}, {"sleeping_label", bool(m.sleeping_label)},
         {"spinningwheel", bool(m.spinningwheel)}, {"sun_light", bool(m.sun_light)}, {"fx_rain", bool(m.fx_rain)},
         {"rain_system", bool(m.rain_system)}, {"rain_sound", bool(m.rain_sound)},
+        {"val_curr_camera", bool(m.val_curr_camera)},
     };
     for (auto [name, linked] : links) EXPECT_TRUE(linked) << name;
     for (const Ref<FlyPanel>* panel :
@@ -131,6 +139,29 @@ TEST_F(DriveSceneTest, TheControllerReachesEveryHudObjectOfTheDrive)
     EXPECT_FALSE(m.sleeping_label->ActiveSelf());
     EXPECT_TRUE(m.Panel_Dashboard->active && m.Panel_Left->active && m.Panel_Right->active);
     EXPECT_FALSE(m.Panel_Fuel_0->Owner().ActiveSelf());
+}
+
+TEST_F(DriveSceneTest, TheMainCameraCarriesARigForEveryModeAndHidesTheCabViewsExterior)
+{
+    ASSERT_NE(main_, nullptr);
+    const CameraController* controller = main_->main_camera.Get();
+    ASSERT_NE(controller, nullptr);
+    const SceneObject& object = controller->Owner();
+    EXPECT_EQ(object.tag, "MainCamera");
+    const Component* rigs[] = {controller->cam_exterior.Get(), controller->cam_interior.Get(), controller->cam_fixed.Get(),
+                               controller->cam_front.Get(),    controller->cam_topdown.Get(),  controller->cam_drop.Get()};
+    std::set<const Component*> distinct;
+    for (const Component* rig : rigs) {
+        ASSERT_NE(rig, nullptr);
+        EXPECT_EQ(&rig->Owner(), &object) << "a rig moves its own object";
+        distinct.insert(rig);
+    }
+    EXPECT_EQ(distinct.size(), 6u) << "the fixed and the roadside rigs are two";
+    const Camera* camera = object.GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->DrawsLayer(CameraController::HiddenExteriorLayer));
+    EXPECT_TRUE(camera->DrawsLayer(CameraController::ExteriorLayer));
+    EXPECT_TRUE(camera->DrawsLayer(0));
 }
 
 // Each driving button plays one role, and reaches the controller and the pause menu.

@@ -23,6 +23,10 @@
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
+#include "platform/render/Camera.h"
+#include "truck/CamTouchExt.h"
+#include "truck/VehicleCameras.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -513,6 +517,67 @@ TEST_F(DriveLoopTest, TheSteeringControlsFollowTheDrivingModeAndThePanels)
     }
 }
 
+// A desktop has no accelerometer: in tilt mode the arrows tilt, ramped as a keyboard axis, and a
+// pad's left stick tilts as far as it is pushed.
+TEST_F(DriveLoopTest, TheArrowsAndALeftStickTiltInTiltMode)
+{
+    Level::SetDrivingMode(0);
+    MainGameplay& main = StartDrive();
+    const VehicleController& truck = *main.vController;
+    auto steering = [&truck] { return truck.LatestInput().steering; };
+    ASSERT_EQ(steering(), 0.0f) << "lying flat";
+
+    In(0).Press(Key::RightArrow);
+    RunFrame();
+    RunFrame();
+    EXPECT_GT(steering(), 0.0f);
+    EXPECT_LT(steering(), 0.2f) << "ramped, not at once";
+    RunFor(0.5f);
+    EXPECT_NEAR(steering(), 1.0f, 0.01f) << "full tilt at the stored sensitivity 1 (the truck barely rolls)";
+
+    In(0).Release(Key::RightArrow).Press(Key::LeftArrow);
+    RunFrame();
+    RunFrame();
+    EXPECT_LT(steering(), 0.0f) << "turning the other way starts from the middle";
+    RunFor(0.5f);
+    EXPECT_NEAR(steering(), -1.0f, 0.01f);
+
+    In(0).Release(Key::LeftArrow);
+    RunFor(0.5f);
+    EXPECT_FLOAT_EQ(steering(), 0.0f) << "back to the middle";
+
+    In(0).Axis(1, 0, 0.8f);
+    RunFrame();
+    RunFrame();
+    EXPECT_GT(steering(), 0.6f);
+    In(0).Axis(1, 0, 0.0f);
+    RunFrame();
+    RunFrame();
+    EXPECT_FLOAT_EQ(steering(), 0.0f);
+}
+
+// The arrows tilt only: the buttons and the wheel steer as before.
+TEST_F(DriveLoopTest, TheArrowsLeaveTheButtonsAndTheWheelAlone)
+{
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        FreshStore();
+        Level::SetDrivingMode(mode);
+        MainGameplay& main = StartDrive();
+        VehicleController& truck = *main.vController;
+        In(0).Press(Key::RightArrow);
+        RunFor(0.5f);
+        EXPECT_EQ(truck.LatestInput().steering, 0.0f);
+        EXPECT_EQ(truck.steerButton, 0.0f);
+        In(0).Release(Key::RightArrow).Press(Key::D);
+        RunFor(0.5f);
+        EXPECT_EQ(truck.steerButton, 1.0f) << "D is the right button";
+        EXPECT_EQ(truck.LatestInput().steering > 0, mode == 1) << "which steers in button mode only";
+        In(0).Release(Key::D);
+        RunFor(0.5f);
+    }
+}
+
 TEST_F(DriveLoopTest, TheDashboardStaysAsItIsInTheCabView)
 {
     MainGameplay& main = StartDrive();
@@ -747,6 +812,18 @@ TEST_F(DriveLoopTest, TheRainFollowsTheTruckAndDiesAwayWhenItStops)
     EXPECT_FALSE(main.fx_rain->ActiveSelf());
 }
 
+TEST_F(DriveLoopTest, TheRainOutsideIsNotHeardInTheCabView)
+{
+    MainGameplay& main = StartDrive();
+    main.main_camera->NextCamera();
+    main.isRaining = true;
+    RunFor(1);
+    EXPECT_FALSE(main.rain_sound->Enabled());
+    main.main_camera->NextCamera();
+    RunFor(1);
+    EXPECT_TRUE(main.rain_sound->Enabled());
+}
+
 TEST_F(DriveLoopTest, TheMarkersTheSkyAndTheSunFollowTheTruckAndTheHour)
 {
     MainGameplay& main = StartDrive();
@@ -851,6 +928,79 @@ TEST_F(DriveLoopTest, WDrivesTheTruckForwardTheHudShowsItAndSBrakesItToAStop)
     RunFrame();
     RunFrame();
     EXPECT_EQ(controls.brakeValue, 0.0f);
+}
+
+TEST_F(DriveLoopTest, TheMainCameraFollowsTheDrivingTruckFromBehind)
+{
+    MainGameplay& main = StartDrive();
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr) << "the gameplay scene draws through its main camera";
+    ASSERT_NE(main.main_camera->cam_exterior, nullptr);
+    const SceneObject* lookAt = main.main_camera->cam_exterior->target.Get();
+    ASSERT_NE(lookAt, nullptr);
+    EXPECT_EQ(lookAt->name, "CameraLookAtPoint");
+
+    RunFor(0.6f);
+    In(0).Press("w");
+    RunFor(8);
+    const Transform& truck = main.tempVehicle->transform();
+    const Vector3 offset = camera->transform().Position() - lookAt->transform().Position();
+    EXPECT_GE(offset.Magnitude(), 7 - 0.5f);
+    EXPECT_LE(offset.Magnitude(), 13 + 0.5f);
+    EXPECT_LT(Vector3::Dot(offset, truck.Forward()), -5) << "behind the truck";
+    EXPECT_GT(offset.y, 1) << "above it";
+    EXPECT_GT(Vector3::Dot(camera->transform().Forward(), -offset.Normalized()), 0.95f) << "looking at it";
+}
+
+TEST_F(DriveLoopTest, ThePlayerStepsThroughTheEightCameraModesWhileDriving)
+{
+    MainGameplay& main = StartDrive();
+    CameraController& controller = *main.main_camera;
+    const Camera& camera = *Camera::Main();
+    const VehicleCameras& anchors = *main.vehicle->veh_cameras;
+    ASSERT_TRUE(anchors.exteriorMesh);
+    EXPECT_EQ(main.val_curr_camera->text, "1/8");
+    RunFor(0.6f);
+    In(0).Press("w");
+    RunFor(3);
+
+    // How far the camera may stand from what it follows: exactly at a fixed anchor, inside the
+    // band of an orbit (with room for a crash's shake).
+    auto distanceFrom = [&](const Ref<SceneObject>& anchor) {
+        return Vector3::Distance(camera.transform().Position(), anchor->transform().Position());
+    };
+    for (int press = 1; press <= 8; ++press) {
+        const int mode = press % 8;
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        In(0).Press("c");
+        In(0.1).Release("c");
+        RunFor(1.5f);
+        ASSERT_EQ(controller.curr_cam, mode);
+        EXPECT_EQ(main.val_curr_camera->text, std::to_string(mode + 1) + "/8");
+        EXPECT_EQ(Level::GetCamera(), mode);
+        EXPECT_EQ(camera.DrawsLayer(anchors.exteriorMesh->layer), mode != CameraController::CabMode) << "the cab from inside";
+        EXPECT_EQ(camera.orthographic, mode == CameraController::OverheadMode);
+        switch (mode) {
+        case CameraController::ExteriorMode:
+            EXPECT_GE(distanceFrom(anchors.CameraLookAtPoint), 7 - 0.3f);
+            EXPECT_LE(distanceFrom(anchors.CameraLookAtPoint), 13 + 0.3f);
+            break;
+        case CameraController::CabMode: EXPECT_LE(distanceFrom(anchors.interiorCamera), 0.26f); break;
+        case CameraController::TopMode: EXPECT_LT(distanceFrom(anchors.topCamera), 0.01f); break;
+        case CameraController::FrontMode:
+            EXPECT_GE(distanceFrom(anchors.frontCamera), 7 - 0.3f);
+            EXPECT_LE(distanceFrom(anchors.frontCamera), 13 + 0.3f);
+            break;
+        case CameraController::LeftMode: EXPECT_LT(distanceFrom(anchors.leftCamera), 0.01f); break;
+        case CameraController::RightMode: EXPECT_LT(distanceFrom(anchors.rightCamera), 0.01f); break;
+        case CameraController::OverheadMode: EXPECT_LT(distanceFrom(anchors.upCamera), 0.01f); break;
+        case CameraController::RoadsideMode:
+            EXPECT_LT(distanceFrom(controller.drop_camera_object), 0.01f);
+            EXPECT_LE(Vector3::Distance(camera.transform().Position(), main.tempVehicle->transform().Position()), 75);
+            break;
+        }
+    }
+    EXPECT_GT(main.vController->vehicleSpeed, 5) << "driven all along";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CameraController.h"
+#include "truck/VehicleCameras.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 

@@ -10,7 +10,11 @@
 #include "platform/resources/ContentReader.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/HitBox.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "traffic/Police.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +111,44 @@ TEST_F(HudContentTest, EveryPanelOfTheGameplaySceneSlidesBetweenAboveTheScreenAn
     ASSERT_EQ(popups.size(), 1u);
     ASSERT_TRUE(popups[0]->txt_popup);
     EXPECT_FALSE(popups[0]->txt_popup->Owner().ActiveSelf()) << "no message before the first";
+}
+
+// No sprite of the gameplay scene draws as a plain square: every one but the bars' own names a
+// picture its atlas holds, and every button is such a picture (its plate) with a pictogram on it.
+TEST_F(HudContentTest, EveryButtonAndIconOfTheGameplaySceneShowsAPictureOfItsAtlas)
+{
+    auto roots = Build(fs::path(GAME_GENERATED_CONTENT_DIR) / "scenes/Gameplay.json");
+    std::set<const ui::Sprite*> bars;
+    for (const ui::ProgressBar* bar : AllIn<ui::ProgressBar>(roots)) {
+        bars.insert(bar->Owner().GetComponent<ui::Sprite>());
+        bars.insert(bar->foreground.Get());
+    }
+    ui::SpriteLibrary& library = ui::SpriteLibrary::Current();
+    const auto hasPicture = [&](const ui::Sprite& sprite) {
+        return !sprite.spriteName.empty() && !sprite.atlas.empty() && library.Find(sprite.atlas, sprite.spriteName).has_value();
+    };
+    int pictures = 0;
+    for (const ui::Sprite* sprite : AllIn<ui::Sprite>(roots)) {
+        if (bars.contains(sprite)) continue;
+        ++pictures;
+        EXPECT_TRUE(hasPicture(*sprite)) << sprite->Owner().name << ": '" << sprite->atlas << "' / '" << sprite->spriteName << "'";
+    }
+    EXPECT_GT(pictures, 60);
+
+    int buttons = 0;
+    for (const ui::HitBox* hitBox : AllIn<ui::HitBox>(roots)) {
+        const SceneObject& button = hitBox->Owner();
+        ++buttons;
+        const auto* plate = button.GetComponent<ui::Sprite>();
+        ASSERT_NE(plate, nullptr) << button.name << ": a button is a sprite";
+        EXPECT_TRUE(hasPicture(*plate)) << button.name;
+        EXPECT_GT(plate->sliceBorder, 0) << button.name << ": its plate keeps its corners round at any size";
+        int pictograms = 0;
+        for (const ui::Sprite* sprite : button.GetComponentsInChildren<ui::Sprite>(true))
+            pictograms += sprite != plate && hasPicture(*sprite) ? 1 : 0;
+        EXPECT_GE(pictograms, 1) << button.name << " shows nothing of what it does";
+    }
+    EXPECT_GT(buttons, 40);
 }
 
 TEST_F(HudContentTest, TheWarehouseTemplateCarriesItsMarker)

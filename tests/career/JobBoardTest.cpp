@@ -141,7 +141,7 @@ TEST_F(JobBoardTest, AnEmptyHardSlotHidesItsRow)
 
 // The special row and its take button by the driven truck: the multi-axle ids and their
 // neighbours, with the stored truck changed between openings as the garage does.
-TEST_F(JobBoardTest, OnlyATruckWithSeveralAxlesGetsARedTakeableSpecialRow)
+TEST_F(JobBoardTest, OnlyATruckWithSeveralAxlesGetsARedTakeableSpecialRowAndAGreyedOneSaysWhy)
 {
     MainGameplay& main = StartAtWarehouse();
     struct Case {
@@ -170,7 +170,18 @@ TEST_F(JobBoardTest, OnlyATruckWithSeveralAxlesGetsARedTakeableSpecialRow)
             EXPECT_EQ(input->take_job, c.axles);
             EXPECT_EQ(input->need_double_axis, !c.axles);
             EXPECT_EQ(input->ui_job.Get(), &Row(main.specialJobs[slot]));
+            // A greyed row says why, where its destination and distance were.
+            const UIJob& row = Row(main.specialJobs[slot]);
+            ASSERT_TRUE(row.axles_notice);
+            EXPECT_EQ(row.axles_notice->ActiveSelf(), !c.axles);
+            EXPECT_EQ(row.dest_city->Owner().ActiveSelf(), c.axles);
+            EXPECT_EQ(row.distance->Owner().ActiveSelf(), c.axles);
         }
+        auto* notice = Row(main.specialJobs[slot]).axles_notice->GetComponent<ui::Label>();
+        ASSERT_NE(notice, nullptr);
+        notice->RefreshText();
+        EXPECT_EQ(notice->text, ui::Localisation::Current().Get(notice->key));
+        EXPECT_NE(notice->text, notice->key);
     }
 }
 

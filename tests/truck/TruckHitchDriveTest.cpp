@@ -8,8 +8,11 @@
 #include "platform/vehicle/VehicleDynamics.h"
 #include "platform/vehicle/VehicleWheel.h"
 #include "career/Level.h"
+#include "truck/CamTouchExt.h"
+#include "truck/CameraController.h"
 #include "truck/Trailer.h"
 #include "truck/Vehicle.h"
+#include "truck/VehicleCameras.h"
 #include "truck/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +61,9 @@ TEST_F(TruckHitchDriveTest, TruckBacksOntoAWaitingTrailerCouplesItAndPullsItAway
         << "no coupling; the truck stands " << Vector3::Distance(truck.trailer_attach->transform().Position(), parkedAt)
         << " m from the kingpin";
     EXPECT_EQ(truck.trailer.Get(), &trailer.Owner());
+    const CamTouchExt& orbit = *main.main_camera->cam_exterior;
+    EXPECT_EQ(orbit.distance, CameraController::TrailerDistance) << "pulled back for the trailer";
+    EXPECT_TRUE(orbit.trailer_attached);
     pedals.gas = 0;
     pedals.brakeValue = 1;
     for (int frame = 0; frame < 60; ++frame) RunFrame();
@@ -71,6 +77,9 @@ TEST_F(TruckHitchDriveTest, TruckBacksOntoAWaitingTrailerCouplesItAndPullsItAway
     RunUntil(12, [] { return false; });
     const Vector3 end = trailer.transform().Position();
     EXPECT_GT(Vector3::Dot(end - start, heading), 30.0f) << "pulled along";
+    const Vector3 lookAt = truck.veh_cameras->CameraLookAtPoint->transform().Position();
+    EXPECT_NEAR(Vector3::Distance(orbit.transform().Position(), lookAt), CameraController::TrailerDistance, 0.5f)
+        << "behind the trailer";
     EXPECT_TRUE(trailer.IsCoupled());
     EXPECT_FALSE(trailer.rigidbody->isKinematic);
     EXPECT_FALSE(trailer.foot_collider);

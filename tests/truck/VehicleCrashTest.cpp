@@ -2,6 +2,8 @@
 
 #include "platform/deform/DeformablePart.h"
 #include "platform/engine/Clock.h"
+#include "truck/CamTouchExt.h"
+#include "truck/CameraController.h"
 #include "truck/CrashDamage.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,28 @@ TEST_F(VehicleCrashTest, OneCrashCountsPerSecondAndCloserContactsOnlyThrowSparks
     EXPECT_EQ(SparkCount(), 1) << "each hit throws sparks, and they go once they have played";
     RunFor(CrashDamage::SparkLifetime(*truck().crash_particles) + 0.1f);
     EXPECT_EQ(SparkCount(), 0);
+}
+
+TEST_F(VehicleCrashTest, ACountedCrashShakesOnlyTheOrbitAroundTheTruck)
+{
+    BoxCollider& wall = Obstacle(0);
+    CameraController& camera = *main_->main_camera;
+    ASSERT_TRUE(camera.cam_exterior);
+    struct Case {
+        int mode;
+        float shake;
+    };
+    for (const Case c : {Case{0, Vehicle::CrashShake}, Case{1, 0}, Case{7, 0}}) {
+        while (camera.curr_cam != c.mode) camera.NextCamera();
+        camera.cam_exterior->shake = 0;
+        ForgetLastCrash();
+        Hit(wall, 40);
+        EXPECT_EQ(camera.cam_exterior->shake, c.shake) << "mode " << c.mode;
+    }
+    camera.cam_exterior->shake = 0;
+    while (camera.curr_cam != 0) camera.NextCamera();
+    Hit(wall, 40);
+    EXPECT_EQ(camera.cam_exterior->shake, 0) << "within a second of the last: not counted";
 }
 
 TEST_F(VehicleCrashTest, DamageBandsAndExplosiveLossByShownSpeedAtTheirEdges)

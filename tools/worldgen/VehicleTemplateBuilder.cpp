@@ -47,15 +47,15 @@ OrderedJson TruckComponent(const std::string& rootName, const TruckRow& truck, R
     OrderedJson vehicle;
     vehicle["type"] = "Vehicle";
     vehicle["trailer_attach"] = Components::Ref(rootName + "/trailer_attach");
-    vehicle["veh_cameras"] = Components::Ref(rootName + "/Cameras");
+    vehicle["veh_cameras"] = Components::Ref(rootName);
     vehicle["fuel_tank_capacity"] = truck.fuelTank;
     vehicle["current_fuel_left"] = truck.fuelTank;
     vehicle["id"] = truck.id;
     vehicle["vehicleController"] = Components::Ref(rootName);
     vehicle["main_material"] = {{"color", OrderedJson::array({paint.r, paint.g, paint.b})}};
     vehicle["shadow"] = Components::Ref(rootName + "/Shadow");
-    vehicle["fuel_needle_gauge"] = Components::Ref(rootName + "/Body/Interior/FuelGauge/Needle");
-    vehicle["driver_anim"] = Components::Ref(rootName + "/Body/Interior/Driver");
+    vehicle["fuel_needle_gauge"] = Components::Ref(rootName + "/Interior/FuelGauge/Needle");
+    vehicle["driver_anim"] = Components::Ref(rootName + "/Driver");
     vehicle["smoke_system"] = Components::Ref(rootName + "/Exhaust");
     vehicle["sounds_air"] = OrderedJson::array({Components::Ref(sounds + "AirBrake0"), Components::Ref(sounds + "AirBrake1")});
     vehicle["crash_particles"] = AssetRef(CrashSparks);
@@ -64,6 +64,24 @@ OrderedJson TruckComponent(const std::string& rootName, const TruckRow& truck, R
     vehicle["damage_scripts"] = std::move(dents);
     vehicle["flagMaterial"] = {{"shader", "Flag/Wave"}, {"floats", {{"_WaveSpeed", 0.7}, {"_WaveStrength", 0.5}}}};
     return vehicle;
+}
+
+// The cab view shows the interior and hides the driver and, by render layer, the exterior "Body":
+// neither the interior, nor the driver, nor any collider lies below it.
+OrderedJson CamerasComponent(const std::string& rootName)
+{
+    const std::string anchors = rootName + "/Cameras/";
+    OrderedJson cameras;
+    cameras["type"] = "VehicleCameras";
+    cameras["needs_interior_change"] = true;
+    cameras["needs_human_hide"] = true;
+    cameras["interiorMesh"] = Components::Ref(rootName + "/Interior");
+    cameras["exteriorMesh"] = Components::Ref(rootName + "/Body");
+    cameras["human_mesh"] = Components::Ref(rootName + "/Driver");
+    for (const char* anchor : {"interiorCamera", "topCamera", "frontCamera", "leftCamera", "rightCamera", "upCamera", "CameraLookAtPoint"}) {
+        cameras[anchor] = Components::Ref(anchors + anchor);
+    }
+    return cameras;
 }
 
 OrderedJson ControllerComponent(const std::string& rootName)
@@ -145,7 +163,7 @@ OrderedJson DentComponent()
 
 // The driver in his seat: torso, head and the arms on the wheel, which the "steer" clip turns
 // from full left (its start) through straight (its middle) to full right (its end).
-void AddDriver(ContentObject& interior)
+void AddDriver(ContentObject& truck, Vec3 seat)
 {
     OrderedJson steer;
     steer["name"] = "steer";
@@ -159,7 +177,7 @@ void AddDriver(ContentObject& interior)
     animation["type"] = "AnimationPlayer";
     animation["playAutomatically"] = false;
     animation["clips"] = OrderedJson::array({steer});
-    ContentObject& driver = interior.Child("Driver").At({-0.55, 0.05, -0.15}).With(animation);
+    ContentObject& driver = truck.Child("Driver").At(seat).With(animation);
     driver.Child("Torso").Scaled({0.45, 0.6, 0.28}).With(Components::Box({0.2, 0.3, 0.5}));
     driver.Child("Head").At({0, 0.45, 0}).Scaled({0.22, 0.25, 0.22}).With(Components::Mesh("Sphere", {0.85, 0.65, 0.5}));
     driver.Child("Arms").At({0, 0.15, 0.35}).Child("Forearms").Scaled({0.5, 0.08, 0.08}).With(Components::Box({0.2, 0.3, 0.5}));
@@ -177,7 +195,7 @@ void AddNumberPlate(ContentObject& body, double chassisRearZ)
 // A needle on the dashboard, pivoting at its foot: 0 degrees is empty.
 void AddFuelGauge(ContentObject& interior)
 {
-    ContentObject& needle = interior.Child("FuelGauge").At({-0.3, -0.05, 0.59}).Child("Needle");
+    ContentObject& needle = interior.Child("FuelGauge").At({-0.3, 0.02, 0.59}).Child("Needle");
     needle.Child("Pointer").At({0, 0.03, 0}).Scaled({0.008, 0.06, 0.004}).With(Components::Box({0.9, 0.3, 0.1}, false));
 }
 
@@ -247,7 +265,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     const double front = axles.front();
     const double rear = axles.back();
     const double cabZ = front + 0.5;
-    const double cabY = 0.95 + 1.45;
+    const double cabY = CabHeight;
 
     ContentObject& body = root.Child("Body");
     // The garage copy only stands on show.
@@ -259,14 +277,14 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     AddNumberPlate(body, chassisZ - chassisLength / 2);
     body.Child("Windscreen").At({0, cabY + 0.4, cabZ + 1.16}).Scaled({2.3, 1.2, 0.04}).With(Components::Box(Glass));
     ContentObject& bumper = body.Child("Bumper").At({0, 0.65, cabZ + 1.2}).Scaled({2.5, 0.4, 0.2}).With(Components::Box(Metal));
-    // The cab's inside, shown and hidden as one by the garage's interior view.
-    ContentObject& interior = body.Child("Interior").At({0, cabY, cabZ});
-    interior.Child("Dashboard").At({0, -0.2, 0.8}).Scaled({2.2, 0.5, 0.4}).With(Components::Box({0.12, 0.12, 0.13}));
-    interior.Child("Seat").At({-0.55, -0.5, -0.2}).Scaled({0.6, 0.9, 0.6}).With(Components::Box({0.2, 0.2, 0.22}));
+    // The cab's inside, shown and hidden as one by the garage's interior view and by the cab view,
+    // which sees the world through the open frame of the windscreen and the side windows.
+    ContentObject& interior = root.Child("Interior").At({0, cabY, cabZ});
+    AddCabInside(interior);
     if (drives) {
         cab.With(DentComponent());
         bumper.With(DentComponent());
-        AddDriver(interior);
+        AddDriver(root, {-0.55, cabY + 0.05, cabZ - 0.15});
         AddFuelGauge(interior);
     }
     body.Child("FuelTank").At({1.05, 0.75, front - 1.4}).Rotated({90, 0, 0}).Scaled({0.6, 0.6, 0.6}).With(Components::Mesh("Cylinder", Metal));
@@ -299,13 +317,72 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     tuning.Child("small_flags").At({0, 3.5, 3}).Rotated({0, -90, 90});
     tuning.Child("big_flags").At({-1.5, 3, 1}).Rotated({-90, 0, 0});
     tuning.Child("int_small_flags").At({0, 3.5, 2.5}).Rotated({0, 90, 90});
-    ContentObject& cameras = root.Child("Cameras");
-    cameras.Child("cam_exterior").At({0, 4.5, rear - 9});
-    cameras.Child("cam_interior").At({-0.55, cabY + 0.35, cabZ + 0.5});
-    // What the exterior orbit circles: above the truck's middle, so the view clears the cab roof.
-    cameras.Child("CameraLookAtPoint").At({0, cabY + 1.0, (front + rear) / 2});
-    if (drives) AddZonePieces(root, rootName);
+    if (drives) {
+        root.With(CamerasComponent(rootName));
+        AddCameraAnchors(root, front, rear);
+        AddZonePieces(root, rootName);
+    }
     return root;
+}
+
+// The camera modes' anchors, in the truck's frame (forward is +z).
+void VehicleTemplateBuilder::AddCameraAnchors(ContentObject& truck, double frontAxle, double rearAxle)
+{
+    const double cabZ = frontAxle + 0.5;
+    const double cabY = CabHeight;
+    const double middle = (frontAxle + rearAxle) / 2;
+    ContentObject& cameras = truck.Child("Cameras");
+    // The cab rig keeps the eye a quarter metre behind its anchor: at the driver's head, a little
+    // down toward the road.
+    cameras.Child("interiorCamera").At({-0.55, cabY + 0.5, cabZ + 0.1}).Rotated({5, 0, 0});
+    // Above and behind, clear of a coupled trailer's roof, looking down at the cab.
+    cameras.Child("topCamera").At({0, 9, rearAxle - 12}).Rotated({22, 0, 0});
+    // Facing back at the cab from its front: the front orbit looks back along it, and the roadside
+    // viewpoint is put ahead of the truck from it.
+    cameras.Child("frontCamera").At({0, cabY, cabZ + 1.2}).Yawed(180);
+    // Out ahead of the cab's corners, looking back along the truck's sides.
+    cameras.Child("leftCamera").At({-4.5, cabY + 1.0, cabZ + 4.5}).Rotated({8, 160, 0});
+    cameras.Child("rightCamera").At({4.5, cabY + 1.0, cabZ + 4.5}).Rotated({8, 200, 0});
+    // High over the truck, a little ahead of it, so the map view shows a little more of the road
+    // ahead and the truck stays clear of the dashboard.
+    cameras.Child("upCamera").At({0, 50, middle + 2});
+    // What the exterior orbit circles: above the truck's middle, so the view clears the cab roof.
+    cameras.Child("CameraLookAtPoint").At({0, cabY + 1.0, middle});
+}
+
+namespace {
+
+// The cab's walls keep the sun off its inside: a glow of their own stands for the daylight
+// through the windows.
+OrderedJson CabPanel(const char* primitive, Rgb color, double glow)
+{
+    OrderedJson renderer = Components::Mesh(primitive, color, false);
+    renderer["materials"][0]["emission"] = OrderedJson::array({glow, glow, glow});
+    return renderer;
+}
+
+} // namespace
+
+// Dashboard, seat and steering wheel, and the cab's shell seen from inside: roof, back wall,
+// doors below the side windows and the pillars and header around the windscreen.
+void VehicleTemplateBuilder::AddCabInside(ContentObject& interior)
+{
+    constexpr Rgb Dark{0.25, 0.25, 0.27};
+    constexpr Rgb Trim{0.55, 0.53, 0.5};
+    constexpr double DarkGlow = 0.1;
+    constexpr double TrimGlow = 0.22;
+    interior.Child("Dashboard").At({0, -0.15, 0.8}).Scaled({2.2, 0.5, 0.4}).With(CabPanel("Box", Dark, DarkGlow));
+    interior.Child("Seat").At({-0.55, -0.5, -0.2}).Scaled({0.6, 0.9, 0.6}).With(CabPanel("Box", {0.2, 0.2, 0.22}, DarkGlow));
+    interior.Child("SteeringWheel").At({-0.55, 0.15, 0.45}).Rotated({-45, 0, 0}).Scaled({0.45, 0.015, 0.45})
+        .With(CabPanel("Cylinder", Dark, DarkGlow));
+    interior.Child("Roof").At({0, 1.38, 0}).Scaled({2.4, 0.08, 2.2}).With(CabPanel("Box", Trim, TrimGlow));
+    interior.Child("BackWall").At({0, 0.25, -1.08}).Scaled({2.4, 2.3, 0.06}).With(CabPanel("Box", Trim, TrimGlow));
+    interior.Child("Header").At({0, 1.2, 1.1}).Scaled({2.4, 0.3, 0.08}).With(CabPanel("Box", Trim, TrimGlow));
+    for (double side : {-1.0, 1.0}) {
+        const char* s = side < 0 ? "L" : "R";
+        interior.Child(std::string("Door") + s).At({side * 1.18, -0.45, 0}).Scaled({0.06, 1.0, 2.2}).With(CabPanel("Box", Trim, TrimGlow));
+        interior.Child(std::string("Pillar") + s).At({side * 1.13, 0.4, 1.1}).Scaled({0.14, 1.3, 0.1}).With(CabPanel("Box", Dark, DarkGlow));
+    }
 }
 
 ContentObject VehicleTemplateBuilder::Trailer(const TrailerRow& trailer)

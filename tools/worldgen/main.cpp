@@ -1,11 +1,13 @@
 // Builds the world's map scenes, detail layers, vehicle templates and world index from the
-// tables in content/data, into a generated content folder that the game searches first.
+// tables in content/data, and the HUD's pictogram atlas, into a generated content folder that the
+// game searches first.
 //
 //   worldgen <data dir> <output content dir> <stamp file> [hand-written gameplay scene]
 //
 // Given the hand-written scene "Gameplay", it writes the final one with the career's cities added.
 
 #include "tools/worldgen/GameplaySceneBuilder.h"
+#include "tools/worldgen/HudAtlasBuilder.h"
 #include "tools/worldgen/LinkMapBuilder.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
@@ -125,6 +127,10 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!TruckSounds::WriteAll(resources, error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return 1;
+    }
+    if (!HudAtlasBuilder::Write(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }

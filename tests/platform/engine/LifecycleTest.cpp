@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ public:
     void OnLateFrame() override { journal.push_back(label + ":late"); }
     void OnDisable() override { journal.push_back(label + ":disable"); }
     void OnDestroy() override { journal.push_back(label + ":destroy"); }
+    void OnApplicationQuit() override { journal.push_back(label + ":quit"); }
 };
 
 // Makes a copy of a template during its own frame step, the way spawners do.
@@ -180,6 +183,41 @@ TEST_F(LifecycleTest, AnObjectDestroyedAtOnceMidPassMissesTheRestOfThePass)
     engine.RunFrame();
     EXPECT_EQ(journal, (std::vector<std::string>{"victim:start", "victim:disable", "victim:destroy"}));
     EXPECT_FALSE(killer.victim);
+}
+
+TEST_F(LifecycleTest, TheApplicationsQuitReachesEveryLiveComponentOnceAndStopsNothing)
+{
+    SceneObject::Create("live").AddComponent<Lifecycle>().label = "live";
+    SceneObject& kept = SceneObject::Create("kept");
+    kept.AddComponent<Lifecycle>().label = "kept";
+    engine.MoveRootToScene(kept, engine.KeptScene());
+    SceneObject& asleep = SceneObject::Create("asleep");
+    asleep.AddComponent<Lifecycle>().label = "asleep";
+    asleep.SetActive(false);
+    Lifecycle& off = SceneObject::Create("off").AddComponent<Lifecycle>();
+    off.label = "off";
+    off.SetEnabled(false);
+    // One told first puts a later one to sleep: a component asleep by its turn is not told.
+    struct Closer : Component {
+        Ref<SceneObject> other;
+        void OnApplicationQuit() override { other->SetActive(false); }
+    };
+    SceneObject& closed = SceneObject::Create("closed");
+    closed.AddComponent<Lifecycle>().label = "closed";
+    // Made after its victim, but reached first: it is a child of "live".
+    SceneObject& closer = SceneObject::Create("closer");
+    closer.transform().SetParent(&SceneObject::Find("live")->transform());
+    closer.AddComponent<Closer>().other = &closed;
+    engine.RunFrame();
+    journal.clear();
+
+    engine.NotifyApplicationQuit();
+    engine.NotifyApplicationQuit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"live:quit", "closed:disable", "kept:quit"}));
+    EXPECT_FALSE(engine.QuitRequested()) << "a notice, not a request";
+    journal.clear();
+    engine.RunFrame();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "live:frame"), journal.end()) << "the world still runs";
 }
 
 TEST_F(LifecycleTest, FreshEngineStartsFromACleanWorld)

@@ -60,6 +60,23 @@ TEST_F(SdlInputBackendTest, KeysArriveThroughTheScreensPump)
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
 }
 
+// A script in a window plays over the window's own devices: both reach the game.
+TEST_F(SdlInputBackendTest, AScriptPlaysOverTheWindowsInput)
+{
+    auto window = std::make_unique<SdlInputBackend>();
+    SdlInputBackend& devices = *window;
+    auto scripted = std::make_unique<ScriptedInputBackend>(std::move(window));
+    scripted->At(0).Press("w");
+    Input::Module().SetBackend(std::move(scripted));
+    devices.HandleEvent(WindowSized(800, 600));
+    SDL_Event down = KeyEvent(SDL_KEYDOWN, SDLK_a);
+    ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
+    PumpSdlEvents();
+    engine.RunFrame();
+    EXPECT_TRUE(Input::GetKey(Key::W)) << "the script's key";
+    EXPECT_TRUE(Input::GetKey(Key::A)) << "the window's key";
+}
+
 TEST_F(SdlInputBackendTest, TypedTextLastsOneFrame)
 {
     SDL_Event text{};

@@ -4,9 +4,13 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <vector>
 
 using namespace physics_test;
 
@@ -264,6 +268,74 @@ TEST_F(BodyTest, RemovedBodyLeavesItsCollidersStatic)
     EXPECT_EQ(box.transform().Position().y, height);
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down));
     EXPECT_NEAR(Physics::Raycast({0, 10, 0}, Vector3::down)->point.y, height + 0.5f, 1e-3f);
+}
+
+// The shapes Bullet holds for a body: its compound's parts, or the one shape it uses directly.
+std::vector<btCollisionShape*> ShapesOf(const RigidBody& body)
+{
+    btCollisionShape* shape = body.BulletBody()->getCollisionShape();
+    if (!shape->isCompound()) return {shape};
+    auto* compound = static_cast<btCompoundShape*>(shape);
+    std::vector<btCollisionShape*> parts;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) parts.push_back(compound->getChildShape(i));
+    return parts;
+}
+
+TEST_F(BodyTest, ReenabledBodyKeepsTheShapesItBuiltUnlessTheyChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& car)> sleepAndWake;
+        int keptShapes;
+        float roofOfFirstBox;
+    };
+    auto toggled = [](std::function<void(SceneObject&)> whileAsleep) {
+        return [whileAsleep](SceneObject& car) {
+            car.SetActive(false);
+            whileAsleep(car);
+            car.SetActive(true);
+        };
+    };
+    const std::vector<Case> cases{
+        {"asleep and awake", toggled([](SceneObject&) {}), 4, 0.5f},
+        {"a collider off and on",
+         [](SceneObject& car) {
+             auto* box = car.Children().front()->GetComponent<BoxCollider>();
+             box->SetEnabled(false);
+             box->SetEnabled(true);
+         },
+         4, 0.5f},
+        {"a box resized while asleep",
+         toggled([](SceneObject& car) { car.Children().front()->GetComponent<BoxCollider>()->size = {1, 3, 1}; }), 3,
+         1.5f},
+        {"the object scaled while asleep", toggled([](SceneObject& car) { car.transform().SetLocalScale({1, 2, 1}); }), 0,
+         1.0f},
+    };
+    constexpr int Marked = 7;
+    for (const Case& c : cases) {
+        Engine fresh;
+        SceneObject& car = SceneObject::Create("Car");
+        car.AddComponent<RigidBody>().useGravity = false;
+        for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) {
+            SceneObject& part = SceneObject::Create("Part");
+            part.transform().SetParent(&car.transform(), false);
+            part.transform().SetLocalPosition({x, 0, 0});
+            part.AddComponent<BoxCollider>().size = {1, 1, 1};
+        }
+        RunSteps(fresh, 1);
+        auto& body = *car.GetComponent<RigidBody>();
+        // Marked on Bullet's side: a shape built afresh carries no mark.
+        for (btCollisionShape* shape : ShapesOf(body)) shape->setUserIndex(Marked);
+        c.sleepAndWake(car);
+        RunSteps(fresh, 1);
+        int kept = 0;
+        for (btCollisionShape* shape : ShapesOf(body)) kept += shape->getUserIndex() == Marked ? 1 : 0;
+        EXPECT_EQ(kept, c.keptShapes) << c.what;
+        auto hit = Physics::Raycast({-1.5f, 10, 0}, Vector3::down);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_NEAR(hit->point.y, c.roofOfFirstBox, 1e-3f) << c.what;
+        EXPECT_EQ(hit->Body(), &body) << c.what;
+    }
 }
 
 } // namespace

@@ -146,13 +146,21 @@ TEST_P(TriggerLeaving, EitherSideGoingSendsTheExit)
     }
     const bool zoneGone = GetParam() == Leaving::DeactivateZone;
     const bool truckGone = GetParam() == Leaving::DeactivateBody || GetParam() == Leaving::DestroyBody;
-    // The side that stays active hears the exit at once; the side that went hears nothing more.
+    // The side that stays active hears the exit at once; the side that went hears nothing more,
+    // and a side put to sleep not even the exit its own going sends.
     auto expectOneExit = [&] {
         if (!zoneGone) {
             EXPECT_EQ(zoneLog.triggerExits, 1);
         }
         if (!truckGone) {
             EXPECT_EQ(truckLog.triggerExits, 1);
+        }
+        if (GetParam() == Leaving::DeactivateZone) {
+            EXPECT_EQ(zoneLog.triggerExits, 0);
+        }
+        if (GetParam() == Leaving::DeactivateBody) {
+            EXPECT_EQ(truckLog.triggerExits, 0);
+            for (const auto& part : truck.Children()) EXPECT_EQ(part->GetComponent<EventLog>()->triggerExits, 0);
         }
     };
     expectOneExit();

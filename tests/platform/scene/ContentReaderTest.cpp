@@ -24,6 +24,10 @@ TEST_F(ContentReaderTest, MistakesNameTheFileTheObjectPathAndTheField)
         {R"({"objects": [{"name": "A", "components": [{"type": "Marker", "peer": {"ref": "A"}}]}, {"name": "B"}]})", {}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Marker", "peer": {"ref": "B"}}]}, {"name": "B"}]})",
          {"field 'peer'", "not of the field's kind"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Marker", "peer": {"ref": "A", "index": 1}}]}]})",
+         {"field 'peer'", "not of the field's kind"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Marker", "peer": {"ref": "A", "index": -1}}]}]})",
+         {"field 'peer'", "index"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Marker", "prefab": {"asset": "Prefabs/none"}}]}]})",
          {"field 'prefab'", "missing resource 'Prefabs/none'"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Marker", "mode": "Sideways"}]}]})", {"field 'mode'", "'Sideways'"}},
@@ -46,6 +50,22 @@ TEST_F(ContentReaderTest, MistakesNameTheFileTheObjectPathAndTheField)
             EXPECT_NE(error.find(fragment), std::string::npos) << "'" << fragment << "' missing from: " << error;
         }
     }
+}
+
+TEST_F(ContentReaderTest, AnIndexPicksOneOfSeveralComponentsOfTheFieldsType)
+{
+    std::string error;
+    auto document = ContentReader::ParseJson(R"({"objects": [{"name": "A", "components": [
+        {"type": "Marker", "label": "first", "peer": {"ref": "A", "index": 1}},
+        {"type": "Marker", "label": "second", "peer": {"ref": "A"}}]}]})",
+                                             "pair.json", error);
+    ASSERT_TRUE(document) << error;
+    auto roots = ContentReader::BuildScene(*document, "pair.json", error);
+    ASSERT_EQ(roots.size(), 1u) << error;
+    const std::vector<Marker*> markers = roots[0]->GetComponents<Marker>();
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0]->peer.Get(), markers[1]);
+    EXPECT_EQ(markers[1]->peer.Get(), markers[0]);
 }
 
 TEST_F(ContentReaderTest, MalformedJsonIsAnErrorNamingTheFile)

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/ui/Grid.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/ScaledRoot.h"
 #include "platform/screen/Display.h"
@@ -193,6 +194,45 @@ TEST_F(LayoutTest, AScaledRootKeepsALayoutsProportionsOnAnyScreen)
     engine.RunFrame();
     EXPECT_EQ(corner.ScreenRect(), (PixelRect{10, 20, 100, 50}));
     EXPECT_EQ(bottomRight.ScreenRect(), (PixelRect{540, 310, 100, 50}));
+}
+
+// With a reference width as well, the smaller ratio wins, so a layout made for a wide screen
+// still fits across a narrow one; text grows and shrinks with the rest.
+TEST_F(LayoutTest, AScaledRootWithAReferenceWidthFitsTheNarrowerSideAndScalesText)
+{
+    SceneObject& root = SceneObject::Create("hud");
+    auto& scaled = root.AddComponent<ui::ScaledRoot>();
+    scaled.referenceHeight = 720;
+    scaled.referenceWidth = 1280;
+    Widget& wide = MakeCentered("wide", 1200, 100, &root);
+    ui::Label& text = Make<ui::Label>("text", 0, 0, 200, 40, &root);
+    text.text = "12:00";
+    text.fontSize = 20;
+    text.lineSpacing = 4;
+    struct Case {
+        int width, height;
+        PixelRect wide;
+        int fontSize, lineSpacing;
+    };
+    const Case cases[] = {
+        {1280, 720, {40, 310, 1200, 100}, 20, 4},
+        {800, 600, {25, 269, 750, 62}, 13, 3},    // 0.625, by the width
+        {1920, 1080, {60, 465, 1800, 150}, 30, 6}, // 1.5
+        {2560, 1080, {380, 465, 1800, 150}, 30, 6}, // 1.5, by the height
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        UseHeadlessScreen(c.width, c.height);
+        engine.RunFrame();
+        EXPECT_EQ(wide.ScreenRect(), c.wide);
+        const ui::DrawCommand* command = nullptr;
+        for (const ui::DrawCommand& drawn : ui::UiSystem::Current().Draws()) {
+            if (drawn.source == text.Id()) command = &drawn;
+        }
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->fontSize, c.fontSize);
+        EXPECT_EQ(command->lineSpacing, c.lineSpacing);
+    }
 }
 
 class GridTest : public LayoutTest {

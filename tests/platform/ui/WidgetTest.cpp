@@ -9,6 +9,8 @@
 #include "platform/ui/FloatingLabel.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/ScaledRoot.h"
+#include "platform/screen/Display.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -34,6 +36,15 @@ const DrawCommand* CommandOf(const ui::Widget& widget)
         if (command.source == widget.Id()) return &command;
     }
     return nullptr;
+}
+
+std::vector<DrawCommand> CommandsOf(const ui::Widget& widget)
+{
+    std::vector<DrawCommand> found;
+    for (const DrawCommand& command : ui::UiSystem::Current().Draws()) {
+        if (command.source == widget.Id()) found.push_back(command);
+    }
+    return found;
 }
 
 // ---- Text list
@@ -380,7 +391,7 @@ TEST_F(UiTest, SpritesFindTheirPictureInAContentAtlasOrImage)
     image->Fill(Color::red);
     const auto png = image->EncodeToPng();
     std::ofstream(root / "UI" / "hud.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    std::ofstream(root / "UI" / "hud.json") << R"({"image": "hud.png", "sprites": {"wheel": [16, 0, 32, 8]}})";
+    std::ofstream(root / "UI" / "hud.json") << R"({"image": "hud.png", "sprites": {"wheel": [16, 0, 32, 8], "plate": [0, 0, 32, 32, 8], "odd": [0, 0, "32", 32]}})";
     const auto previousRoots = ContentRoots::Get();
     ContentRoots::Set({root});
 
@@ -413,12 +424,74 @@ TEST_F(UiTest, SpritesFindTheirPictureInAContentAtlasOrImage)
     EXPECT_FLOAT_EQ(CommandOf(fromFile)->uv.width, 1);
     EXPECT_EQ(CommandOf(missing), nullptr);
     EXPECT_TRUE(log.Contains("UI/hud/nope"));
+    // The fifth number is the picture's border for slicing; an atlas is mipmapped, as its pictures
+    // are drawn smaller than stored; an entry that is not four or five whole numbers is left out.
+    ContentRoots::Set({root});
+    EXPECT_EQ(ui::SpriteLibrary::Current().Find("UI/hud", "plate")->border, 8);
+    EXPECT_EQ(ui::SpriteLibrary::Current().Find("UI/hud", "wheel")->border, 0);
+    EXPECT_TRUE(atlasCommand->texture->HasMipmaps());
+    EXPECT_FALSE(ui::SpriteLibrary::Current().Find("UI/hud", "odd"));
+    ContentRoots::Set(previousRoots);
     EXPECT_EQ(CommandOf(picture), nullptr);
 
     picture.texture = image;
     engine.RunFrame();
     ASSERT_NE(CommandOf(picture), nullptr);
     EXPECT_EQ(CommandOf(picture)->texture, image);
+}
+
+// A plate sliced into nine keeps its corners' shape on any rectangle: corners at the sprite's
+// border (scaled with the layout, at most half the shorter side), edges and middle stretched.
+TEST_F(UiTest, SlicedSpritesKeepTheirCornersAndStretchTheRest)
+{
+    auto image = Texture::Create(128, 64);
+    ui::SpriteLibrary::Current().AddAtlas("plates", image, {{"plate", {0, 0, 64, 64}}}, {{"plate", 16}});
+    SceneObject& root = SceneObject::Create("hud");
+    auto& scaled = root.AddComponent<ui::ScaledRoot>();
+    scaled.referenceHeight = 720;
+    ui::Sprite& plate = Make<ui::Sprite>("plate", 10, 20, 200, 60, &root);
+    plate.atlas = "plates";
+    plate.spriteName = "plate";
+    plate.sliceBorder = 12;
+    engine.RunFrame();
+    std::vector<DrawCommand> parts = CommandsOf(plate);
+    ASSERT_EQ(parts.size(), 9u);
+    // Top left, middle, bottom right; rows from the top of the screen, which is the texture's top.
+    EXPECT_EQ(parts[0].rect, (PixelRect{10, 20, 12, 12}));
+    EXPECT_FLOAT_EQ(parts[0].uv.x, 0);
+    EXPECT_FLOAT_EQ(parts[0].uv.y, 0.75f);
+    EXPECT_FLOAT_EQ(parts[0].uv.width, 0.125f);
+    EXPECT_FLOAT_EQ(parts[0].uv.height, 0.25f);
+    EXPECT_EQ(parts[4].rect, (PixelRect{22, 32, 176, 36}));
+    EXPECT_FLOAT_EQ(parts[4].uv.x, 0.125f);
+    EXPECT_FLOAT_EQ(parts[4].uv.width, 0.25f);
+    EXPECT_FLOAT_EQ(parts[4].uv.height, 0.5f);
+    EXPECT_EQ(parts[8].rect, (PixelRect{198, 68, 12, 12}));
+    EXPECT_FLOAT_EQ(parts[8].uv.y, 0);
+
+    // Thin: the border gives way to half the height, and the empty middle row is left out.
+    plate.SetSize(200, 10);
+    engine.RunFrame();
+    parts = CommandsOf(plate);
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(parts[0].rect, (PixelRect{10, 20, 5, 5}));
+
+    // Twice the layout's size: twice the corners.
+    plate.SetSize(200, 60);
+    UseHeadlessScreen(2560, 1440);
+    engine.RunFrame();
+    parts = CommandsOf(plate);
+    ASSERT_EQ(parts.size(), 9u);
+    EXPECT_EQ(parts[0].rect, (PixelRect{20, 40, 24, 24}));
+
+    // Partly filled or without a border of its own: one stretched picture.
+    plate.fillAmount = 0.5f;
+    engine.RunFrame();
+    EXPECT_EQ(CommandsOf(plate).size(), 1u);
+    plate.fillAmount = 1;
+    plate.sliceBorder = 0;
+    engine.RunFrame();
+    EXPECT_EQ(CommandsOf(plate).size(), 1u);
 }
 
 // ---- Content

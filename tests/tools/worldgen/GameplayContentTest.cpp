@@ -11,6 +11,7 @@
 #include "platform/resources/ContentRoots.h"
 #include "platform/resources/Resources.h"
 #include "truck/Vehicle.h"
+#include "truck/VehicleCameras.h"
 #include "truck/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST_F(GameplayContentTest, TruckTemplatesCarryTheGameComponentsLinkedInsideThem
         ASSERT_TRUE(vehicle && controller) << id;
         EXPECT_EQ(controller->vehicle.Get(), vehicle) << id;
         EXPECT_EQ(vehicle->trailer_attach.Get(), &road->transform().Find("trailer_attach")->Owner()) << id;
-        EXPECT_EQ(vehicle->veh_cameras.Get(), &road->transform().Find("Cameras")->Owner()) << id;
+        EXPECT_EQ(vehicle->veh_cameras.Get(), road->GetComponent<VehicleCameras>()) << id;
         EXPECT_EQ(vehicle->current_fuel_left, row["fuel_tank"].get<float>()) << "a full tank: " << id;
         EXPECT_NE(garage->GetComponent<ShowroomVehicle>(), nullptr) << id;
     }

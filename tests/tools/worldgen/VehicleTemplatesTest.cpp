@@ -11,9 +11,14 @@
 #include "platform/vehicle/SurfaceTable.h"
 #include "platform/vehicle/VehicleDynamics.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "platform/render/AnimationPlayer.h"
+#include "truck/Vehicle.h"
+#include "truck/VehicleCameras.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -115,6 +120,63 @@ TEST_F(VehicleTemplatesTest, RoadTrucksDriveWithTheirTableDrivetrainAndOnlyThey)
             EXPECT_EQ(copy->GetComponent<Drivetrain>(), nullptr) << other;
             EXPECT_TRUE(copy->GetComponentsInChildren<VehicleWheel>().empty()) << other;
         }
+    }
+}
+
+TEST_F(VehicleTemplatesTest, RoadTrucksCarryTheirCameraAnchorsAndAnExteriorOfMeshesOnly)
+{
+    for (const Json& truck : WorldSurvey::Get().trucks["trucks"]) {
+        const std::string path = "Trucks/truck" + std::to_string(truck["id"].get<int>());
+        SceneObject* road = Load(path);
+        if (!road) continue;
+        const VehicleCameras* cameras = road->GetComponent<VehicleCameras>();
+        ASSERT_NE(cameras, nullptr) << path;
+        const Transform* holder = road->transform().Find("Cameras");
+        ASSERT_NE(holder, nullptr) << path;
+        const std::pair<const char*, const SceneObject*> anchors[] = {
+            {"interiorCamera", cameras->interiorCamera.Get()}, {"topCamera", cameras->topCamera.Get()},
+            {"frontCamera", cameras->frontCamera.Get()},       {"leftCamera", cameras->leftCamera.Get()},
+            {"rightCamera", cameras->rightCamera.Get()},       {"upCamera", cameras->upCamera.Get()},
+            {"CameraLookAtPoint", cameras->CameraLookAtPoint.Get()}};
+        for (auto [name, anchor] : anchors) {
+            ASSERT_NE(anchor, nullptr) << path << ": " << name;
+            EXPECT_EQ(anchor->name, name) << path;
+            EXPECT_EQ(anchor->transform().Parent(), holder) << path << ": " << name;
+        }
+
+        // The cab view moves the exterior to a layer the camera does not draw: nothing that must
+        // stay seen or felt may lie below it.
+        const SceneObject* exterior = cameras->exteriorMesh.Get();
+        const SceneObject* interior = cameras->interiorMesh.Get();
+        const SceneObject* driver = cameras->human_mesh.Get();
+        ASSERT_TRUE(exterior && interior && driver) << path;
+        EXPECT_TRUE(cameras->needs_interior_change && cameras->needs_human_hide) << path;
+        EXPECT_FALSE(exterior->GetComponentsInChildren<MeshRenderer>(true).empty()) << path;
+        Walk(*exterior, [&](const SceneObject& object) {
+            EXPECT_EQ(object.GetComponent<Collider>(), nullptr) << path << ": " << WorldSurvey::ObjectPath(object);
+        });
+        EXPECT_FALSE(interior->transform().IsChildOf(exterior->transform())) << path;
+        EXPECT_FALSE(driver->transform().IsChildOf(exterior->transform())) << path;
+        EXPECT_FALSE(driver->transform().IsChildOf(interior->transform())) << path << ": shown in neither view";
+        const Vehicle* vehicle = road->GetComponent<Vehicle>();
+        ASSERT_NE(vehicle, nullptr) << path;
+        EXPECT_EQ(vehicle->veh_cameras.Get(), cameras) << path;
+        EXPECT_EQ(&vehicle->driver_anim->Owner(), driver) << path;
+
+        // The cab view's eye, a quarter metre behind its anchor, sits in the cab above the
+        // dashboard and behind the windscreen, farther from the dashboard than the near clip.
+        const Transform* cab = road->transform().Find("Body/Cab");
+        const Transform* dashboard = interior->transform().Find("Dashboard");
+        const Transform* windscreen = road->transform().Find("Body/Windscreen");
+        ASSERT_TRUE(cab && dashboard && windscreen) << path;
+        const Vector3 eye = cameras->interiorCamera->transform().TransformPoint({0, 0, -0.25f});
+        const Vector3 inCab = cab->InverseTransformPoint(eye);
+        EXPECT_LT(std::max({std::abs(inCab.x), std::abs(inCab.y), std::abs(inCab.z)}), 0.5f) << path << ": the eye is outside the cab";
+        const Vector3 dashTop = dashboard->TransformPoint({0, 0.5f, -0.5f});
+        EXPECT_GT(eye.y, dashTop.y + 0.2f) << path;
+        EXPECT_GT(dashTop.z - eye.z, 0.3f) << path;
+        EXPECT_LT(eye.z, windscreen->Position().z) << path;
+        EXPECT_GT(cameras->interiorCamera->transform().Forward().z, 0.99f) << path << ": looking ahead";
     }
 }
 
