@@ -43,13 +43,18 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
 uniform vec3 uCameraPosition;
+uniform mat4 uWorldToShadow[2];
 out vec3 vWorld;
 out vec3 vFromCamera;
+out vec3 vShadow[2];
 out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vFromCamera = world.xyz - uCameraPosition;
+    // The sun's maps are parallel projections, so their coordinates interpolate exactly.
+    vShadow[0] = (uWorldToShadow[0] * world).xyz;
+    vShadow[1] = (uWorldToShadow[1] * world).xyz;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * world;
 }
@@ -86,37 +91,28 @@ uniform float uShadowDepthBias[2];
 // The cascades side by side, nearest on the left; where each lies in it, offset and size.
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadowAtlas[2];
+in vec3 vShadow[2];
 out vec4 outColor;
 
-// Four linear compares half a texel apart: a soft edge two texels wide, with no blocks.
-float Filtered(vec3 at) {
-    vec2 halfTexel = 0.5 / vec2(textureSize(uShadowMap, 0));
-    return 0.25 * (texture(uShadowMap, vec3(at.xy - halfTexel, at.z)) + texture(uShadowMap, vec3(at.xy + halfTexel, at.z)) +
-                   texture(uShadowMap, vec3(at.x + halfTexel.x, at.y - halfTexel.y, at.z)) +
-                   texture(uShadowMap, vec3(at.x - halfTexel.x, at.y + halfTexel.y, at.z)));
-}
-
 // 1 in the sun, 0 in a caster's shadow; the first directional light is the one that casts. The
-// nearest cascade that holds the point answers, from the one texture whichever it is. The point is moved
-// off its face toward the light by a texel or two (more where the light grazes it) so that a face
-// never shades itself.
+// nearest cascade that holds the point answers with one linear compare (a 2x2 filter) from the one
+// texture whichever it is. The point is moved off its face toward the light by a texel or two (more
+// where the light grazes it) so that a face never shades itself.
 float SunVisibility(vec3 normal, vec3 towardLight) {
     float grazing = 1.0 - clamp(dot(normal, towardLight), 0.0, 1.0);
     vec3 chosen = vec3(0.0);
-    int found = -1;
+    bool found = false;
     for (int i = 0; i < uShadowCascades; ++i) {
-        vec3 lifted = vWorld + normal * (uShadowTexelMetres[i] * (1.0 + 2.0 * grazing));
-        vec3 at = (uWorldToShadow[i] * vec4(lifted, 1.0)).xyz;
+        vec3 lift = mat3(uWorldToShadow[i]) * (normal * (uShadowTexelMetres[i] * (1.0 + 2.0 * grazing)));
+        vec3 at = vShadow[i] + lift;
         const float margin = 0.002;
         bool inside = at.x > margin && at.x < 1.0 - margin && at.y > margin && at.y < 1.0 - margin && at.z <= 1.0;
-        if (inside && found < 0) {
+        if (inside && !found) {
             chosen = vec3(uShadowAtlas[i].xy + at.xy * uShadowAtlas[i].zw, at.z - uShadowDepthBias[i]);
-            found = i;
+            found = true;
         }
     }
-    // The far cascade's texels are a hand wide: one linear compare is soft enough there.
-    if (found < 0) return 1.0;
-    return Filtered(chosen);
+    return found ? texture(uShadowMap, chosen) : 1.0;
 }
 
 float FogFactor(float distance) {
