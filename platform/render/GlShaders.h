@@ -44,13 +44,11 @@ uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
 uniform vec3 uCameraPosition;
 uniform mat4 uWorldToShadow[2];
-out vec3 vWorld;
 out vec3 vFromCamera;
 out vec3 vShadow[2];
 out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vFromCamera = world.xyz - uCameraPosition;
     // The sun's maps are parallel projections, so their coordinates interpolate exactly.
     vShadow[0] = (uWorldToShadow[0] * world).xyz;
@@ -65,7 +63,6 @@ void main() {
 // position from the camera: kilometres out in the world, single-precision world positions are
 // coarse to half a millimetre, which would tilt the normals pixel row by pixel row into stripes.
 inline constexpr const char* MeshFragment = R"(#version 330 core
-in vec3 vWorld;
 in vec3 vFromCamera;
 in vec2 vUv;
 uniform vec4 uColor;
@@ -137,7 +134,7 @@ void main() {
         light += uDirectionalColor[i] * facing * visible;
     }
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLight = uPointPosition[i] - vWorld;
+        vec3 toLight = uPointPosition[i] - (uCameraPosition + vFromCamera);
         float distance = length(toLight);
         float falloff = clamp(1.0 - distance / uPointRange[i], 0.0, 1.0);
         light += uPointColor[i] * falloff * falloff * max(dot(normal, toLight / max(distance, 1e-4)), 0.0);
