@@ -410,6 +410,8 @@ private:
     SceneObject* SpawnTrailerAtHitch(int cargo, float yaw);
     void MoveMinimapMarker();
     void LinkTruck();
+    // Points the debug name's label at the driven truck's number plate.
+    void LinkNumberPlate();
     void SpawnGarageCopy(int truckId);
     void StartTraffic(const std::string& mapId);
     // Pays a service's price from the stored money, or shows the get-money panel when it falls short.

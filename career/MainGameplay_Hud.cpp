@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/MathUtil.h"
 #include "platform/render/AnimationPlayer.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/sky/SkyController.h"
@@ -298,7 +299,11 @@ void TestKeys(Main& main)
 void RearCameras(Main& main)
 {
     if (!Elapsed(main.last_update_rearcams_color, RearCameraSeconds)) return;
-    // Will give the truck's RearCamL and RearCamR the sky's sampled colour as their background.
+    if (main.vehicle && main.sky_script) {
+        const Color sky = main.sky_script->SampleSkyColor();
+        for (Camera* mirror : {main.vehicle->RearCamL.Get(), main.vehicle->RearCamR.Get()})
+            if (mirror) mirror->backgroundColor = sky;
+    }
     main.last_update_rearcams_color = Clock::Time();
 }
 

@@ -193,6 +193,7 @@ void MainGameplay::ChangeVehicle()
     RestoreTruckState(newId);
 
     if (main_camera) main_camera->UpdateTargets();
+    LinkNumberPlate();
     LoadSteeringWheelTexture();
     for (const Ref<AI_Traffic>& traffic : traffic_scripts) {
         if (traffic) traffic->ChangeTarget(truck->transform());

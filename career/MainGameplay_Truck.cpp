@@ -11,7 +11,9 @@
 #include "multiplayer/Gameplay_GPGS.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/WorldLabel.h"
 #include "truck/CameraController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
@@ -172,6 +174,16 @@ void MainGameplay::LinkTruck()
         main_camera->GetCamera();
     }
     if (vController) vController->GearForward();
+    LinkNumberPlate();
+}
+
+void MainGameplay::LinkNumberPlate()
+{
+    // The debug name is written on the plate, not on the screen.
+    auto* plate = dynamic_cast<ui::WorldLabel*>(debugNameText.Get());
+    if (!plate) return;
+    const Transform* plateObject = tempVehicle ? tempVehicle->transform().Find("Body/NumberPlate") : nullptr;
+    plate->target = plateObject ? plateObject->Owner().GetComponent<MeshRenderer>() : nullptr;
 }
 
 void MainGameplay::SpawnGarageCopy(int truckId)

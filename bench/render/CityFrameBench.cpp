@@ -1,13 +1,17 @@
 // A 1280x720 frame of a city-sized scene: a grid of 1,600 or 6,400 buildings on a ground plane
-// under a sun, drawn by the OpenGL backend in an offscreen window. The figure is the frame against the budget of a
-// 60 Hz frame, read from `budget_share` (frame time / 16.7 ms) and against the bare frame (a
-// camera clearing the screen) of the same run; it must stay well under 1.
+// under a sun, drawn by the OpenGL backend in an offscreen window, seen from above the city and
+// from down in a street behind a truck as the driving camera sees it (under the sky, in the fog).
+// The figure is the frame against the budget of a 60 Hz frame, read from `budget_share` (frame
+// time / 16.7 ms) and against the bare frame (a camera clearing the screen) of the same run; it
+// must stay well under 1. The CPU column counts every thread of the process, so a software
+// renderer's rasterising threads are in it.
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/screen/Display.h"
 
@@ -34,6 +38,29 @@ void AddCamera()
     camera.transform().SetPosition({0, 60, -220});
     camera.transform().SetEulerAngles({20, 0, 0});
     camera.AddComponent<Camera>().farClip = 1500;
+}
+
+// The exterior orbit's view of a truck in a street: 12 m behind it and 4.5 m up.
+void AddStreetCamera()
+{
+    SceneObject& camera = SceneObject::Create("camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition({6, 4.5f, -12});
+    camera.transform().SetEulerAngles({12, 0, 0});
+    Camera& view = camera.AddComponent<Camera>();
+    view.farClip = 1500;
+    view.fieldOfView = 55;
+    view.clearFlags = CameraClear::Sky;
+    RenderSettings& settings = RenderSettings::Current();
+    settings.fog = true;
+    settings.fogMode = FogMode::Linear;
+    settings.fogStart = 100;
+    settings.fogEnd = 1000;
+
+    SceneObject& truck = SceneObject::Create("truck");
+    truck.transform().SetPosition({6, 1.5f, 0});
+    truck.transform().SetLocalScale({2.5f, 3, 8});
+    truck.AddComponent<MeshRenderer>().primitive = PrimitiveMesh::Box;
 }
 
 void AddCity(int side, bool shadows)
@@ -87,7 +114,17 @@ void BM_CityFrame(benchmark::State& state)
     AddCity(static_cast<int>(state.range(0)), state.range(1) != 0);
     RunFrames(state, engine);
 }
-BENCHMARK(BM_CityFrame)->ArgsProduct({{40, 80}, {0, 1}})->ArgNames({"side", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CityFrame)->ArgsProduct({{40, 80}, {0, 1}})->ArgNames({"side", "shadows"})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_StreetFrame(benchmark::State& state)
+{
+    Engine engine;
+    if (!OpenBenchWindow()) return state.SkipWithError("no OpenGL 3.3 context");
+    AddStreetCamera();
+    AddCity(40, state.range(0) != 0);
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_StreetFrame)->Arg(0)->Arg(1)->ArgName("shadows")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-REGISTER_ENUM(CameraClear, {"SolidColor", 0}, {"DepthOnly", 1}, {"Nothing", 2})
+REGISTER_ENUM(CameraClear, {"SolidColor", 0}, {"DepthOnly", 1}, {"Nothing", 2}, {"Sky", 3})
 REGISTER_COMPONENT(Camera, FIELD(fieldOfView), FIELD(orthographic), FIELD(orthographicSize), FIELD(nearClip),
                    FIELD(farClip), FIELD(layerCullDistances), FIELD(cullingMask), FIELD(backgroundColor),
                    FIELD(clearFlags), FIELD(depth))

@@ -14,7 +14,8 @@
 #include <memory>
 #include <vector>
 
-enum class CameraClear { SolidColor, DepthOnly, Nothing };
+// Sky: the render settings' sky behind the world where a backend draws it, else the background colour.
+enum class CameraClear { SolidColor, DepthOnly, Nothing, Sky };
 
 // A view of the world. Cameras draw in ascending depth, each over the last; a camera with a
 // target texture draws into that texture instead of the screen (mirrors, the minimap).

@@ -59,17 +59,23 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create()
 
 bool GlRenderBackend::Build()
 {
+    skyProgram_ = BuildGlProgram(GlShaders::SkyVertex, GlShaders::SkyFragment, "sky");
     meshProgram_ = BuildGlProgram(GlShaders::MeshVertex, GlShaders::MeshFragment, "mesh");
     quadProgram_ = BuildGlProgram(GlShaders::QuadVertex, GlShaders::QuadFragment, "screen quad");
     billboardProgram_ = BuildGlProgram(GlShaders::BillboardVertex, GlShaders::BillboardFragment, "billboard");
-    if (!meshProgram_ || !quadProgram_ || !billboardProgram_) return false;
+    if (!skyProgram_ || !meshProgram_ || !quadProgram_ || !billboardProgram_) return false;
+    const auto skyAt = [this](const char* name) { return glGetUniformLocation(skyProgram_.Get(), name); };
+    sky_ = {skyAt("uCorners"), skyAt("uHorizon"), skyAt("uZenith"), skyAt("uSunDirection"), skyAt("uSunGlow")};
+    // The sky quad's corners come from the vertex index; core profiles still want an array bound.
+    skyArray_ = MakeGlVertexArray();
     const GLuint program = meshProgram_.Get();
     const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
     mesh_ = {at("uModel"), at("uViewProjection"), at("uUvTransform"), at("uColor"), at("uEmission"),
              at("uMainTexture"), at("uAmbient"), at("uCameraPosition"), at("uDirectionalCount"),
              at("uDirectionalDirection"), at("uDirectionalColor"), at("uPointCount"), at("uPointPosition"),
              at("uPointColor"), at("uPointRange"), at("uFogMode"), at("uFogColor"), at("uFogParameters"),
-             at("uUnlit"), at("uShadowed"), at("uWorldToShadow"), at("uShadowMap")};
+             at("uUnlit"), at("uShadowCascades"), at("uWorldToShadow"), at("uShadowTexelMetres"),
+             at("uShadowDepthBias"), at("uShadowMap"), at("uShadowAtlas")};
     shadowsAvailable_ = shadows_.Build();
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareRenderer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -141,9 +147,41 @@ void GlRenderBackend::Clear(const CameraView& view)
     }
     glDepthMask(GL_TRUE);
     glClear(mask);
+    // The sky covers every pixel, so it takes the colour clear's place.
+    if (camera.clearFlags == CameraClear::Sky) DrawSky(view);
 }
 
-void GlRenderBackend::SetFrameUniforms(const CameraView& view, bool shadowed)
+void GlRenderBackend::DrawSky(const CameraView& view)
+{
+    // Each corner's ray from the camera through the far plane, in the world.
+    const Matrix4 clipToWorld = (ToGlClip(view.projection) * view.view).Inverse();
+    float corners[12];
+    const float ndc[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int c = 0; c < 4; ++c) {
+        const Vector3 ray = clipToWorld.MultiplyPoint({ndc[c][0], ndc[c][1], 1.0f}) - view.position;
+        corners[c * 3] = ray.x;
+        corners[c * 3 + 1] = ray.y;
+        corners[c * 3 + 2] = ray.z;
+    }
+    const RenderSettings& settings = view.settings;
+    glUseProgram(skyProgram_.Get());
+    glUniform3fv(sky_.corners, 4, corners);
+    glUniform3f(sky_.horizon, settings.skyHorizonColor.r, settings.skyHorizonColor.g, settings.skyHorizonColor.b);
+    glUniform3f(sky_.zenith, settings.skyZenithColor.r, settings.skyZenithColor.g, settings.skyZenithColor.b);
+    const Vector3 sun = settings.sunDirection.Normalized();
+    glUniform3f(sky_.sunDirection, sun.x, sun.y, sun.z);
+    glUniform3f(sky_.sunGlow, settings.sunGlowColor.r, settings.sunGlowColor.g, settings.sunGlowColor.b);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(skyArray_.Get());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::SetFrameUniforms(const CameraView& view, int shadowCascades)
 {
     const Matrix4 viewProjection = ToGlClip(view.projection) * view.view;
     glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, viewProjection.m);
@@ -187,8 +225,22 @@ void GlRenderBackend::SetFrameUniforms(const CameraView& view, bool shadowed)
     glUniform1i(mesh_.fogMode, settings.fog ? static_cast<int>(settings.fogMode) + 1 : 0);
     glUniform3f(mesh_.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     glUniform3f(mesh_.fogParameters, settings.fogDensity, settings.fogStart, settings.fogEnd);
-    glUniform1i(mesh_.shadowed, shadowed ? 1 : 0);
-    glUniformMatrix4fv(mesh_.worldToShadow, 1, GL_FALSE, shadows_.WorldToShadow().m);
+    glUniform1i(mesh_.shadowCascades, shadowCascades);
+    float worldToShadow[16 * GlShadowMap::MaxCascades] = {};
+    float texelMetres[GlShadowMap::MaxCascades] = {};
+    float depthBias[GlShadowMap::MaxCascades] = {};
+    float atlas[4 * GlShadowMap::MaxCascades] = {};
+    for (int c = 0; c < shadowCascades; ++c) {
+        std::copy_n(shadows_.WorldToShadow(c).m, 16, worldToShadow + 16 * c);
+        texelMetres[c] = shadows_.TexelMetres(c);
+        depthBias[c] = shadows_.DepthBias(c);
+        std::copy_n(shadows_.AtlasRect(c).data(), 4, atlas + 4 * c);
+    }
+    glUniform4fv(mesh_.shadowAtlas, GlShadowMap::MaxCascades, atlas);
+    glUniformMatrix4fv(mesh_.worldToShadow, GlShadowMap::MaxCascades, GL_FALSE, worldToShadow);
+    glUniform1fv(mesh_.shadowTexelMetres, GlShadowMap::MaxCascades, texelMetres);
+    glUniform1fv(mesh_.shadowDepthBias, GlShadowMap::MaxCascades, depthBias);
+    // The sampler always names the depth texture, drawn this frame or not, so it never reads a colour one.
     glUniform1i(mesh_.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows_.DepthTexture());
@@ -198,7 +250,7 @@ void GlRenderBackend::SetFrameUniforms(const CameraView& view, bool shadowed)
 
 void GlRenderBackend::DrawCamera(const CameraView& view)
 {
-    const bool shadowed = shadowsAvailable_ && shadows_.Render(view, meshes_, frame_);
+    const int shadowCascades = shadowsAvailable_ ? shadows_.Render(view, meshes_, frame_) : 0;
     BindTarget(view);
     Clear(view);
     glEnable(GL_DEPTH_TEST);
@@ -210,7 +262,7 @@ void GlRenderBackend::DrawCamera(const CameraView& view)
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_.Get());
-    SetFrameUniforms(view, shadowed);
+    SetFrameUniforms(view, shadowCascades);
     for (const MeshRenderer* renderer : view.renderers) DrawRenderer(*renderer);
     DrawEmitters(view);
     glBindVertexArray(0);

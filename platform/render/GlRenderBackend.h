@@ -10,7 +10,8 @@
 #include <memory>
 
 // Draws with OpenGL 3.3 core into the current context: every camera's meshes lit by the
-// directional and point lights, hard sun shadows, fog and particles; then screen quads on top.
+// directional and point lights, soft-edged sun shadows, fog and particles over the sky or a
+// colour; then screen quads on top.
 class GlRenderBackend final : public RenderBackend {
 public:
     // None (and a logged reason) when the shaders do not build.
@@ -28,7 +29,11 @@ private:
         GLint model, viewProjection, uvTransform, color, emission, mainTexture, ambient, cameraPosition;
         GLint directionalCount, directionalDirection, directionalColor;
         GLint pointCount, pointPosition, pointColor, pointRange;
-        GLint fogMode, fogColor, fogParameters, unlit, shadowed, worldToShadow, shadowMap;
+        GLint fogMode, fogColor, fogParameters, unlit;
+        GLint shadowCascades, worldToShadow, shadowTexelMetres, shadowDepthBias, shadowMap, shadowAtlas;
+    };
+    struct SkyUniforms {
+        GLint corners, horizon, zenith, sunDirection, sunGlow;
     };
 
     bool Build();
@@ -36,10 +41,14 @@ private:
     int AntialiasingSamples() const;
     void BindTarget(const CameraView& view);
     void Clear(const CameraView& view);
-    void SetFrameUniforms(const CameraView& view, bool shadowed);
+    void DrawSky(const CameraView& view);
+    void SetFrameUniforms(const CameraView& view, int shadowCascades);
     void DrawRenderer(const MeshRenderer& renderer);
     void DrawEmitters(const CameraView& view);
 
+    GlProgram skyProgram_;
+    SkyUniforms sky_{};
+    GlVertexArray skyArray_;
     GlProgram meshProgram_;
     GlProgram quadProgram_;
     GlProgram billboardProgram_;

@@ -5,6 +5,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace {
@@ -22,6 +24,8 @@ void main() {}
 
 // Tall casters outside the sphere (towers, bridges) still throw shadows into it.
 constexpr float CasterHeadroom = 200.0f;
+// What receivers add to their depth before comparing; the normal offset in the shader does the rest.
+constexpr float DepthBiasMetres = 0.03f;
 
 // From OpenGL clip space (-1..1) to texture space (0..1).
 Matrix4 ClipToTexture()
@@ -31,7 +35,7 @@ Matrix4 ClipToTexture()
     return bias;
 }
 
-}  // namespace
+} // namespace
 
 bool GlShadowMap::Build()
 {
@@ -40,9 +44,20 @@ bool GlShadowMap::Build()
     modelLocation_ = glGetUniformLocation(program_.Get(), "uModel");
     lightMatrixLocation_ = glGetUniformLocation(program_.Get(), "uLightMatrix");
 
+    const int width = std::accumulate(Sizes.begin(), Sizes.end(), 0);
+    const int height = *std::max_element(Sizes.begin(), Sizes.end());
+    int left = 0;
+    for (size_t c = 0; c < maps_.size(); ++c) {
+        Map& map = maps_[c];
+        map.x = left;
+        map.size = Sizes[c];
+        map.atlasRect = {static_cast<float>(left) / width, 0.0f, static_cast<float>(map.size) / width, static_cast<float>(map.size) / height};
+        left += map.size;
+    }
     depth_ = MakeGlTexture();
     glBindTexture(GL_TEXTURE_2D, depth_.Get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Size, Size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Linear compares: each lookup blends the four nearest texels' tests, the base of the soft edge.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -61,37 +76,61 @@ bool GlShadowMap::Build()
     return complete;
 }
 
-bool GlShadowMap::Render(const CameraView& view, GlMeshCache& meshes, uint64_t frame)
+int GlShadowMap::Render(const CameraView& view, GlMeshCache& meshes, uint64_t frame)
 {
-    if (!view.shadowLight) return false;
+    if (!view.shadowLight || view.shadowCascades.empty()) return 0;
     const Vector3 direction = view.shadowLight->transform().Forward();
-    const float radius = view.shadowRadius;
-    const Vector3 eye = view.shadowCentre - direction * (radius + CasterHeadroom);
+    const int count = std::min(static_cast<int>(view.shadowCascades.size()), MaxCascades);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Get());
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // Only faces turned from the sun go into the map, pushed a little farther along their slope:
+    // a lit face is then never compared with itself, which is what draws stripes of acne.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(program_.Get());
+    for (int c = 0; c < count; ++c) {
+        const Map& map = maps_[static_cast<size_t>(c)];
+        glViewport(map.x, 0, map.size, map.size);
+        RenderCascade(view.shadowCascades[static_cast<size_t>(c)], direction, maps_[static_cast<size_t>(c)], meshes, frame);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    return count;
+}
+
+void GlShadowMap::RenderCascade(const ShadowCascade& cascade, Vector3 direction, Map& map, GlMeshCache& meshes, uint64_t frame)
+{
+    const float radius = cascade.radius;
     const Vector3 up = std::fabs(direction.y) > 0.99f ? Vector3::forward : Vector3::up;
-    const Matrix4 lightView = Matrix4::LookAt(eye, view.shadowCentre, up);
-    Matrix4 projection = Matrix4::Ortho(-radius, radius, -radius, radius, 0.0f, 2 * radius + CasterHeadroom);
+    // The sun's view turns with the sun only; the map's window over it moves in whole texels.
+    const Matrix4 lightView = Matrix4::LookAt(Vector3::zero, direction, up);
+    const float texel = 2.0f * radius / static_cast<float>(map.size);
+    Vector3 centre = lightView.MultiplyPoint3x4(cascade.centre);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    const float nearPlane = centre.z - radius - CasterHeadroom;
+    const float farPlane = centre.z + radius;
+    const Matrix4 projection = Matrix4::Ortho(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, nearPlane, farPlane);
     // Engine clip depth 0..w to OpenGL's -w..w.
     Matrix4 depthRemap;
     depthRemap(2, 2) = 2.0f;
     depthRemap(2, 3) = -1.0f;
     const Matrix4 lightMatrix = depthRemap * projection * lightView;
-    worldToShadow_ = ClipToTexture() * lightMatrix;
+    map.worldToShadow = ClipToTexture() * lightMatrix;
+    map.texelMetres = texel;
+    map.depthBias = DepthBiasMetres / (farPlane - nearPlane);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Get());
-    glViewport(0, 0, Size, Size);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Back faces into the map, nudged away, keep lit faces from shading themselves.
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 4.0f);
-    glUseProgram(program_.Get());
     glUniformMatrix4fv(lightMatrixLocation_, 1, GL_FALSE, lightMatrix.m);
-    for (const MeshRenderer* caster : view.shadowCasters) {
+    for (const MeshRenderer* caster : cascade.casters) {
         const GlMeshCache::Entry& entry = meshes.Get(*caster->SharedMesh(), frame);
         const Matrix4 model = caster->transform().LocalToWorld();
         glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, model.m);
@@ -99,8 +138,4 @@ bool GlShadowMap::Render(const CameraView& view, GlMeshCache& meshes, uint64_t f
         for (const GlMeshCache::Range& range : entry.submeshes)
             glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.byteOffset));
     }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glCullFace(GL_BACK);
-    return true;
 }

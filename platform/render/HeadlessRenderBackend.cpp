@@ -12,7 +12,9 @@ void HeadlessRenderBackend::BeginFrame(int screenWidth, int screenHeight, int, i
 
 void HeadlessRenderBackend::DrawCamera(const CameraView& view)
 {
-    if (view.camera->clearFlags != CameraClear::SolidColor) return;
+    // Drawing no sky, the headless screen shows the sky camera's background colour.
+    const CameraClear clear = view.camera->clearFlags;
+    if (clear != CameraClear::SolidColor && clear != CameraClear::Sky) return;
     if (view.target) {
         view.target->Fill(view.camera->backgroundColor);
         view.target->Apply();

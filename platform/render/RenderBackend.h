@@ -17,6 +17,14 @@ class Light;
 class MeshRenderer;
 class ParticleEmitter;
 
+// One shadow map's share of a view: the sphere it covers and what casts into it, from anywhere
+// up the light's beam.
+struct ShadowCascade {
+    Vector3 centre;
+    float radius = 0;
+    std::vector<const MeshRenderer*> casters;
+};
+
 // What one camera draws this frame, worked out by the render world the same way for every backend.
 struct CameraView {
     const Camera* camera = nullptr;
@@ -29,12 +37,11 @@ struct CameraView {
     std::vector<const MeshRenderer*> renderers;
     std::vector<const ParticleEmitter*> emitters;
     std::vector<const Light*> lights;
-    // The directional light with hard shadows, when the quality level allows them, and what
-    // casts into the part of the view that shadows reach (a sphere).
+    // The directional light with hard shadows, when the quality level allows them, and its
+    // cascades, nearest first: each covers a sphere around a slice of the view from the camera
+    // out, the near one small (crisp shadows close by), the last out to the shadow distance.
     const Light* shadowLight = nullptr;
-    Vector3 shadowCentre;
-    float shadowRadius = 0;
-    std::vector<const MeshRenderer*> shadowCasters;
+    std::vector<ShadowCascade> shadowCascades;
     RenderSettings settings;
 };
 

@@ -116,33 +116,56 @@ void RenderWorld::AddShadows(const Camera& camera, CameraView& view) const
     const QualityLevel& level = quality.levels[static_cast<size_t>(std::clamp(quality.level, 0, QualitySettings::LevelCount - 1))];
     if (!level.shadows || level.shadowDistance <= 0) return;
     for (const Light* light : lights_) {
-        if (light->lightType == LightType::Directional && light->shadows == ShadowMode::Hard) {
+        if (light->lightType == LightType::Directional && light->shadows == ShadowMode::Hard && light->intensity > 0) {
             view.shadowLight = light;
             break;
         }
     }
     if (!view.shadowLight) return;
 
-    // The sphere around the slice of the view from the camera out to the shadow distance.
     const float reach = std::min(level.shadowDistance, camera.farClip);
-    const float halfHeight = camera.orthographic ? camera.orthographicSize : reach * std::tan(camera.fieldOfView * 0.5f * Math::Deg2Rad);
-    const float halfWidth = halfHeight * camera.Aspect();
-    const Vector3 forward = camera.transform().Forward();
-    view.shadowCentre = view.position + forward * (reach * 0.5f);
-    view.shadowRadius = Vector3{halfWidth, halfHeight, reach * 0.5f}.Magnitude();
+    // A near cascade only pays when the far one reaches well beyond it.
+    if (reach > NearShadowReach * 1.5f) view.shadowCascades.push_back(CascadeOver(camera, NearShadowReach));
+    view.shadowCascades.push_back(CascadeOver(camera, reach));
 
-    // Casters anywhere up the light's beam that could shade the sphere.
+    // Casters anywhere up the light's beam that could shade a cascade's sphere.
     const Vector3 towardLight = -view.shadowLight->transform().Forward();
     for (const MeshRenderer* renderer : renderers_) {
         if (!renderer->castShadows || !camera.DrawsLayer(renderer->Owner().layer) || !renderer->SharedMesh()) continue;
         const Bounds bounds = renderer->WorldBounds();
-        const Vector3 offset = bounds.center - view.shadowCentre;
-        const float along = Vector3::Dot(offset, towardLight);
-        const float across = (offset - towardLight * along).Magnitude();
         const float radius = bounds.extents.Magnitude();
-        if (across <= view.shadowRadius + radius && along >= -(view.shadowRadius + radius))
-            view.shadowCasters.push_back(renderer);
+        for (ShadowCascade& cascade : view.shadowCascades) {
+            const Vector3 offset = bounds.center - cascade.centre;
+            const float along = Vector3::Dot(offset, towardLight);
+            const float across = (offset - towardLight * along).Magnitude();
+            if (across <= cascade.radius + radius && along >= -(cascade.radius + radius)) cascade.casters.push_back(renderer);
+        }
     }
+}
+
+ShadowCascade RenderWorld::CascadeOver(const Camera& camera, float reach)
+{
+    // The smallest sphere around the slice of the view from the near clip out to reach: on the
+    // view's axis, at the far end when that holds the near corners too.
+    const float nearPlane = std::min(camera.nearClip, reach);
+    const Vector3 forward = camera.transform().Forward();
+    ShadowCascade cascade;
+    if (camera.orthographic) {
+        const float halfDiagonal = camera.orthographicSize * std::sqrt(1.0f + camera.Aspect() * camera.Aspect());
+        const float halfLength = (reach - nearPlane) * 0.5f;
+        cascade.centre = camera.transform().Position() + forward * (nearPlane + halfLength);
+        cascade.radius = std::sqrt(halfLength * halfLength + halfDiagonal * halfDiagonal);
+        return cascade;
+    }
+    const float spread = std::tan(camera.fieldOfView * 0.5f * Math::Deg2Rad) * std::sqrt(1.0f + camera.Aspect() * camera.Aspect());
+    const float farCorner = reach * spread;
+    const float nearCorner = nearPlane * spread;
+    float centreDepth = reach;
+    if ((reach - nearPlane) * (reach - nearPlane) + nearCorner * nearCorner > farCorner * farCorner)
+        centreDepth = (reach * reach + farCorner * farCorner - nearPlane * nearPlane - nearCorner * nearCorner) / (2.0f * (reach - nearPlane));
+    cascade.centre = camera.transform().Position() + forward * centreDepth;
+    cascade.radius = std::sqrt((reach - centreDepth) * (reach - centreDepth) + farCorner * farCorner);
+    return cascade;
 }
 
 void RenderWorld::EnsureBackend()

@@ -60,6 +60,10 @@ public:
     // once the frame is over (what they point at may have been destroyed since).
     const std::vector<CameraView>& LastFrameViews() const { return lastViews_; }
 
+    // How far the crisp near shadow cascade reaches from the camera: past a truck seen from the
+    // exterior orbit and the shadow it throws.
+    static constexpr float NearShadowReach = 30.0f;
+
     RenderSettings settings;
     QualityState quality;
 
@@ -80,6 +84,7 @@ public:
 private:
     void EnsureBackend();
     void AddShadows(const Camera& camera, CameraView& view) const;
+    static ShadowCascade CascadeOver(const Camera& camera, float reach);
     void WriteCaptures();
 
     ScreenModule& screen_;

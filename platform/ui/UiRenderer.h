@@ -24,9 +24,10 @@ public:
     // The quads a list comes to; text needs a font, without one it is left out.
     static void ToScreenQuads(const DrawList& list, const UiFont* font, std::vector<ScreenQuad>& out);
 
-private:
-    // Baked at the first frame that draws text.
+    // The UI font, baked the first time anything draws text; none when the font file is missing.
     const UiFont* Font();
+
+private:
 
     const DrawList* list_ = nullptr;
     std::unique_ptr<UiFont> font_;

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/physics/SwingTwistJoint.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/WorldLabel.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CamTouchInt.h"
 #include "truck/CameraController.h"
@@ -81,6 +83,32 @@ TEST_F(ChangeVehicleTest, TheNewTruckTakesTheOldOnesPlaceAndTheDriveGoesOnWithIt
     RunFrame();
     EXPECT_FALSE(oldTruck) << "the old truck is gone";
     EXPECT_EQ(main.tempVehicle.Get(), &truck);
+}
+
+TEST_F(ChangeVehicleTest, TheDebugNameIsOnTheDrivenTrucksPlateBeforeAndAfterAChange)
+{
+    Level::SetVehicle(TruckA);
+    MainGameplay& main = Start();
+    auto* label = dynamic_cast<ui::WorldLabel*>(main.debugNameText.Get());
+    ASSERT_NE(label, nullptr) << "the debug name is drawn on the screen";
+    const auto plateOf = [](const SceneObject& truck) {
+        const Transform* plate = truck.transform().Find("Body/NumberPlate");
+        return plate ? plate->Owner().GetComponent<MeshRenderer>() : nullptr;
+    };
+    RunFrame();
+    MeshRenderer* plate = plateOf(*main.tempVehicle);
+    ASSERT_NE(plate, nullptr) << "the truck has no number plate";
+    EXPECT_EQ(label->target.Get(), plate);
+    ASSERT_TRUE(label->Picture());
+    EXPECT_EQ(plate->SharedMaterial(0)->mainTexture, label->Picture());
+
+    ChangeTo(main, 12);
+    RunFrame();
+    MeshRenderer* newPlate = plateOf(*main.tempVehicle);
+    ASSERT_NE(newPlate, nullptr);
+    EXPECT_EQ(label->target.Get(), newPlate);
+    EXPECT_EQ(newPlate->SharedMaterial(0)->mainTexture, label->Picture());
+    EXPECT_EQ(label->text, "TRUCK03") << "the name the drive started with";
 }
 
 TEST_F(ChangeVehicleTest, InTheCabViewTheNewTruckIsSeenFromItsOwnCab)

@@ -855,6 +855,25 @@ TEST_F(DriveLoopTest, TheMarkersTheSkyAndTheSunFollowTheTruckAndTheHour)
     }
 }
 
+TEST_F(DriveLoopTest, TheMirrorsTakeTheSkysColourEveryFiveSeconds)
+{
+    MainGameplay& main = StartDrive();
+    Camera* mirrors[] = {&SceneObject::Create("RearCamL").AddComponent<Camera>(), &SceneObject::Create("RearCamR").AddComponent<Camera>()};
+    main.vehicle->RearCamL = mirrors[0];
+    main.vehicle->RearCamR = mirrors[1];
+    main.sky_script->SetHour(0);
+    main.last_update_rearcams_color = DueNextFrame(5);
+    RunFrame();
+    const Color night = main.sky_script->SampleSkyColor();
+    for (Camera* mirror : mirrors) EXPECT_EQ(mirror->backgroundColor, night);
+
+    main.sky_script->SetHour(12);
+    RunFor(4.5f);
+    for (Camera* mirror : mirrors) EXPECT_EQ(mirror->backgroundColor, night) << "not before five seconds";
+    RunFor(0.6f);
+    for (Camera* mirror : mirrors) EXPECT_EQ(mirror->backgroundColor, main.sky_script->SampleSkyColor());
+}
+
 TEST_F(DriveLoopTest, EscapeFlipsThePauseAndConvoyPlayHasNoCancelButton)
 {
     MainGameplay& main = StartDrive();

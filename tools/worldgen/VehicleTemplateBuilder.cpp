@@ -186,6 +186,15 @@ void AddDriver(ContentObject& truck, Vec3 seat)
     driver.Child("Arms").At({0, 0.15, 0.35}).Child("Forearms").Scaled({0.5, 0.08, 0.08}).With(Components::Box({0.2, 0.3, 0.5}));
 }
 
+// The number plate on the chassis' rear face, turned to the road behind: a light quad whose picture
+// is the plate's text, drawn at run time. Unlit, as a plate lamp keeps it readable at night.
+void AddNumberPlate(ContentObject& body, double chassisRearZ)
+{
+    OrderedJson plate = Components::Mesh("Quad", {1, 1, 1}, false);
+    plate["materials"][0]["shader"] = "Unlit/Texture";
+    body.Child("NumberPlate").At({0, 1.0, chassisRearZ - 0.01}).Scaled({0.9, 0.25, 1}).With(std::move(plate));
+}
+
 // A needle on the dashboard, pivoting at its foot: 0 degrees is empty.
 void AddFuelGauge(ContentObject& interior)
 {
@@ -265,7 +274,10 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     // The garage copy only stands on show.
     ContentObject* colliders = use == TruckUse::Garage ? nullptr : &root.Child("Colliders");
     ContentObject& cab = AddSolid(body, colliders, "Cab", {0, cabY, cabZ}, {2.5, 2.9, 2.3}, paint);
-    AddSolid(body, colliders, "Chassis", {0, 1.0, (front + rear) / 2 - 0.4}, {1.0, 0.35, front - rear + 2.4}, Metal);
+    const double chassisLength = front - rear + 2.4;
+    const double chassisZ = (front + rear) / 2 - 0.4;
+    AddSolid(body, colliders, "Chassis", {0, 1.0, chassisZ}, {1.0, 0.35, chassisLength}, Metal);
+    AddNumberPlate(body, chassisZ - chassisLength / 2);
     body.Child("Windscreen").At({0, cabY + 0.4, cabZ + 1.16}).Scaled({2.3, 1.2, 0.04}).With(Components::Box(Glass));
     ContentObject& bumper = body.Child("Bumper").At({0, 0.65, cabZ + 1.2}).Scaled({2.5, 0.4, 0.2}).With(Components::Box(Metal));
     // The cab's inside, shown and hidden as one by the garage's interior view and by the cab view,

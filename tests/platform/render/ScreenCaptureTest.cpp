@@ -46,6 +46,17 @@ TEST_F(ScreenCaptureTest, ACaptureHasTheScreenSizeAndWhatTheCameraCleared)
     EXPECT_EQ(capture.captured->GetPixel32(10, 10), (Color32{0, 128, 255, 255}));
 }
 
+TEST_F(ScreenCaptureTest, WithoutDrawingASkyCameraLeavesItsBackgroundColour)
+{
+    Camera& camera = MakeCamera("eye", Vector3::zero);
+    camera.clearFlags = CameraClear::Sky;
+    camera.backgroundColor = Color(1, 0.5f, 0);
+    engine.RunFrame();
+    const auto frame = ScreenCapture::CaptureToTexture();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetPixel32(10, 10), (Color32{255, 128, 0, 255}));
+}
+
 TEST_F(ScreenCaptureTest, TheCaptureFollowsTheRenderingResolution)
 {
     Screen::SetResolution(32, 24);

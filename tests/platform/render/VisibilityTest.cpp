@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -129,7 +130,9 @@ protected:
     bool Casts(const MeshRenderer& renderer) const
     {
         const CameraView view = RenderWorld::Current().BuildView(camera);
-        return std::find(view.shadowCasters.begin(), view.shadowCasters.end(), &renderer) != view.shadowCasters.end();
+        return std::any_of(view.shadowCascades.begin(), view.shadowCascades.end(), [&renderer](const ShadowCascade& cascade) {
+            return std::find(cascade.casters.begin(), cascade.casters.end(), &renderer) != cascade.casters.end();
+        });
     }
 };
 
@@ -147,6 +150,38 @@ TEST_F(ShadowCasterTest, AHardShadowSunCastsFromObjectsOutsideTheViewToo)
     EXPECT_FALSE(Casts(farAway));
 }
 
+TEST_F(ShadowCasterTest, ANearCascadeHoldsTheDrivenTruckAndTheFarOneReachesTheShadowDistance)
+{
+    QualitySettings::SetLevel(3);  // shadows to 150 m
+    camera.fieldOfView = 55;
+    MeshRenderer& truck = MakeBox("truck at the orbit's distance", {0, -3, 15});
+    MeshRenderer& farAway = MakeBox("house down the road", {0, 0, 120});
+    const CameraView view = RenderWorld::Current().BuildView(camera);
+    ASSERT_EQ(view.shadowCascades.size(), 2u);
+    const ShadowCascade& nearCascade = view.shadowCascades[0];
+    const ShadowCascade& farCascade = view.shadowCascades[1];
+    EXPECT_LT(nearCascade.radius, farCascade.radius / 3) << "the near map is the detailed one";
+    // Every corner of the view's slice out to each cascade's reach lies in its sphere.
+    for (auto [cascade, reach] : {std::pair{&nearCascade, RenderWorld::NearShadowReach}, std::pair{&farCascade, 150.0f}}) {
+        for (Vector2 corner : {Vector2{-1, -1}, Vector2{1, -1}, Vector2{-1, 1}, Vector2{1, 1}}) {
+            const float up = reach * std::tan(27.5f * Math::Deg2Rad);
+            const Vector3 far{corner.x * up * camera.Aspect(), corner.y * up, reach};
+            EXPECT_LE(Vector3::Distance(far, cascade->centre), cascade->radius + 1e-3f) << reach;
+        }
+    }
+    const auto casts = [](const ShadowCascade& cascade, const MeshRenderer& renderer) {
+        return std::find(cascade.casters.begin(), cascade.casters.end(), &renderer) != cascade.casters.end();
+    };
+    EXPECT_TRUE(casts(nearCascade, truck));
+    EXPECT_TRUE(casts(farCascade, truck));
+    EXPECT_FALSE(casts(nearCascade, farAway));
+    EXPECT_TRUE(casts(farCascade, farAway));
+
+    // A short shadow distance needs one map only.
+    RenderWorld::Current().quality.levels[3].shadowDistance = 40;
+    EXPECT_EQ(RenderWorld::Current().BuildView(camera).shadowCascades.size(), 1u);
+}
+
 TEST_F(ShadowCasterTest, NoShadowsWithoutAHardSunACheapLevelOrACastingRenderer)
 {
     QualitySettings::SetLevel(3);
@@ -157,6 +192,9 @@ TEST_F(ShadowCasterTest, NoShadowsWithoutAHardSunACheapLevelOrACastingRenderer)
     QualitySettings::SetLevel(1);
     EXPECT_FALSE(RenderWorld::Current().BuildView(camera).shadowLight);
     QualitySettings::SetLevel(3);
+    sun.intensity = 0;
+    EXPECT_FALSE(RenderWorld::Current().BuildView(camera).shadowLight) << "a sun that has set casts nothing";
+    sun.intensity = 1;
     sun.shadows = ShadowMode::None;
     EXPECT_FALSE(RenderWorld::Current().BuildView(camera).shadowLight);
 }

@@ -191,6 +191,34 @@ TEST_F(WindowRenderTest, FogCoversWhatLiesBeyondIt)
     EXPECT_GT(fogged.b, 240);
 }
 
+TEST_F(WindowRenderTest, ASkyCameraDrawsTheHorizonToZenithGradientAndTheSunBehindTheWorld)
+{
+    Camera& camera = *Camera::Main();
+    camera.clearFlags = CameraClear::Sky;
+    RenderSettings& settings = RenderSettings::Current();
+    settings.skyHorizonColor = {1.0f, 0.5f, 0.0f};
+    settings.skyZenithColor = {0.0f, 0.0f, 1.0f};
+    settings.sunGlowColor = Color::black;
+    auto frame = CaptureFrame();
+    ASSERT_TRUE(frame);
+    // The camera looks level: the middle row is the horizon, the top row 30 degrees up.
+    const Color32 horizon = frame->GetPixel32(Width - 10, Height / 2);
+    EXPECT_GT(horizon.r, 230);
+    EXPECT_LT(horizon.b, 40);
+    const Color32 high = frame->GetPixel32(Width - 10, Height - 2);
+    EXPECT_GT(high.b, high.r) << "nearer the zenith's colour";
+    // The world is drawn over the sky.
+    EXPECT_GT(PixelAt(*frame, Named("red box").transform().Position()).r, 200);
+
+    // A white sun straight ahead glows over the gradient.
+    settings.sunGlowColor = Color::white;
+    settings.sunDirection = camera.transform().Forward();
+    auto sunny = CaptureFrame();
+    ASSERT_TRUE(sunny);
+    const Color32 sun = sunny->GetPixel32(Width / 2, Height / 2);
+    EXPECT_EQ(sun, (Color32{255, 255, 255, 255}));
+}
+
 TEST_F(WindowRenderTest, ACameraWithATargetTextureDrawsIntoItForTheGuiToShow)
 {
     // A mirror close to the red box: its picture is red in the middle and black around.
