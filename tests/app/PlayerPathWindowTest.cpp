@@ -214,7 +214,9 @@ TEST_F(PlayerPathWindowTest, AFirstDriveAsksForTheDrivingModeAndTheButtonsChoice
     ExpectButtonsDrawPictures(*moving, "driving");
     EXPECT_GT(main.vController->vehicleSpeed, 5) << "W did not drive";
     // The world above the HUD moves past; the camera keeps the truck where it was.
-    EXPECT_GT(picture::Difference(*parked, *moving, {0, 0, Width, Height / 2}), 0.01f) << "the world stands still while the truck moves";
+    // Buildings, kerbs and the road's edges pass by: a good share of those pixels changes outright.
+    const float changed = picture::ChangedShare(*parked, *moving, {0, 0, Width, Height / 2});
+    EXPECT_GT(changed, 0.03f) << "the world stands still while the truck moves";
 }
 
 } // namespace

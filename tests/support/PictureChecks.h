@@ -66,6 +66,20 @@ inline float Difference(const Texture& a, const Texture& b, ui::PixelRect rect)
     return static_cast<float>(sum / (std::max(1, rect.width * rect.height) * 3.0 * 255.0));
 }
 
+// The share of the rectangle's pixels whose colour changed by more than the step in some channel.
+inline float ChangedShare(const Texture& a, const Texture& b, ui::PixelRect rect, int step = 24)
+{
+    rect = Clamped(a, rect);
+    int changed = 0;
+    for (int y = rect.y; y < rect.Bottom(); ++y) {
+        for (int x = rect.x; x < rect.Right(); ++x) {
+            const Color32 p = At(a, x, y), q = At(b, x, y);
+            if (std::abs(p.r - q.r) > step || std::abs(p.g - q.g) > step || std::abs(p.b - q.b) > step) ++changed;
+        }
+    }
+    return static_cast<float>(changed) / static_cast<float>(std::max(1, rect.width * rect.height));
+}
+
 inline float ColourDistance(const Summary& a, const Summary& b)
 {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
