@@ -93,27 +93,6 @@ std::vector<RoutePoint> Rounded(const std::vector<Corner>& corners)
 
 class CareerRoadTripTest : public DriveLoopTest {
 protected:
-    // A finger down on the middle of the widget and up again a few frames later.
-    void Tap(const ui::Widget& widget, int finger)
-    {
-        const ui::PixelRect rect = widget.ScreenRect();
-        ASSERT_FALSE(rect.Empty()) << widget.Owner().name << " is not on the screen";
-        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
-        const Vector2 at{rect.x + rect.width * 0.5f, height - (rect.y + rect.height * 0.5f)};
-        In(0).Touch(finger, TouchPhase::Began, at);
-        In(0.1).Touch(finger, TouchPhase::Ended, at);
-        RunFor(0.2f);
-    }
-
-    static void Teleport(Vehicle& truck, Vector3 position, Quaternion rotation)
-    {
-        truck.transform().SetPositionAndRotation(position, rotation);
-        if (auto* body = truck.Owner().GetComponent<RigidBody>()) {
-            body->SetVelocity({});
-            body->SetAngularVelocity({});
-        }
-    }
-
     // Holds one of two opposite keys, or neither, pressing and releasing only what changes.
     void HoldKeys(const char* minus, const char* plus, int want, int& held)
     {

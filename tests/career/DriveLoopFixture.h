@@ -6,6 +6,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedInputBackend.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
+#include "truck/Trailer.h"
+#include "truck/Vehicle.h"
 
 #include <memory>
 #include <string>
@@ -37,6 +42,49 @@ protected:
     {
         const float until = Clock::Time() + seconds;
         while (Clock::Time() < until) RunFrame();
+    }
+
+    // A finger down on the middle of the widget and up again a moment later.
+    void Tap(const ui::Widget& widget, int finger)
+    {
+        const ui::PixelRect rect = widget.ScreenRect();
+        ASSERT_FALSE(rect.Empty()) << widget.Owner().name << " is not on the screen";
+        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
+        const Vector2 at{rect.x + rect.width * 0.5f, height - (rect.y + rect.height * 0.5f)};
+        In(0).Touch(finger, TouchPhase::Began, at);
+        In(0.1).Touch(finger, TouchPhase::Ended, at);
+        RunFor(0.2f);
+    }
+
+    // Puts a standing truck at a place, its wheels on the ground, nothing moving.
+    static void Teleport(Vehicle& truck, Vector3 position, Quaternion rotation)
+    {
+        truck.transform().SetPositionAndRotation(position, rotation);
+        Still(truck.Owner());
+    }
+
+    static void Still(SceneObject& object)
+    {
+        if (auto* body = object.GetComponent<RigidBody>()) {
+            body->SetVelocity({});
+            body->SetAngularVelocity({});
+        }
+    }
+
+    // Moves the coupled truck and trailer together, as one rigid rig, so that the middle of the
+    // trailer's four corners stands over `target` with the trailer heading `yaw`; heights stay.
+    static void MoveRig(Vehicle& truck, Trailer& trailer, Vector3 target, float yaw)
+    {
+        Vector3 middle{};
+        for (const Ref<SceneObject>& corner :
+             {trailer.collider_check0, trailer.collider_check1, trailer.collider_check2, trailer.collider_check3})
+            middle = middle + corner->transform().Position() * 0.25f;
+        const Quaternion turn = Quaternion::FromEuler(0, yaw - trailer.transform().EulerAngles().y, 0);
+        const Vector3 to{target.x, middle.y, target.z};
+        for (Transform* part : {&trailer.transform(), &truck.transform()})
+            part->SetPositionAndRotation(to + turn * (part->Position() - middle), turn * part->Rotation());
+        Still(trailer.Owner());
+        Still(truck.Owner());
     }
 
     // A stamp whose interval ends with the next frame (intervals are strict), or one frame later.

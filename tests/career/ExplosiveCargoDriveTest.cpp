@@ -22,18 +22,6 @@ namespace {
 
 class ExplosiveCargoDriveTest : public ExplosiveCargoTest {
 protected:
-    // A finger down on the middle of the widget and up again a moment later.
-    void Tap(const ui::Widget& widget, int finger)
-    {
-        const ui::PixelRect rect = widget.ScreenRect();
-        ASSERT_FALSE(rect.Empty()) << widget.Owner().name << " is not on the screen";
-        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
-        const Vector2 at{rect.x + rect.width * 0.5f, height - (rect.y + rect.height * 0.5f)};
-        In(0).Touch(finger, TouchPhase::Began, at);
-        In(0.1).Touch(finger, TouchPhase::Ended, at);
-        RunFor(0.2f);
-    }
-
     const ui::Widget& Button(const FlyPanel& panel, const char* name)
     {
         const Transform* button = panel.Owner().transform().Find(name);

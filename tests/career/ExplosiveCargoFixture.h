@@ -69,30 +69,6 @@ protected:
         Still(truck.Owner());
     }
 
-    static void Still(SceneObject& object)
-    {
-        if (auto* body = object.GetComponent<RigidBody>()) {
-            body->SetVelocity({});
-            body->SetAngularVelocity({});
-        }
-    }
-
-    // Moves the coupled truck and trailer together so that the middle of the trailer's corners
-    // stands over `target` with the trailer heading `yaw`; heights stay.
-    static void MoveRig(Vehicle& truck, Trailer& trailer, Vector3 target, float yaw)
-    {
-        Vector3 middle{};
-        for (const Ref<SceneObject>& corner :
-             {trailer.collider_check0, trailer.collider_check1, trailer.collider_check2, trailer.collider_check3})
-            middle = middle + corner->transform().Position() * 0.25f;
-        const Quaternion turn = Quaternion::FromEuler(0, yaw - trailer.transform().EulerAngles().y, 0);
-        const Vector3 to{target.x, middle.y, target.z};
-        for (Transform* part : {&trailer.transform(), &truck.transform()})
-            part->SetPositionAndRotation(to + turn * (part->Position() - middle), turn * part->Rotation());
-        Still(trailer.Owner());
-        Still(truck.Owner());
-    }
-
     // Runs frames until the condition holds, up to the seconds given; the frame clock then, or a
     // negative time when it never held.
     float RunUntilHeld(float seconds, const std::function<bool()>& condition)

@@ -52,20 +52,6 @@ inline Summary Summarise(const Texture& frame, ui::PixelRect rect)
     return s;
 }
 
-// Mean difference of the two pictures' channels over the rectangle, 0..1.
-inline float Difference(const Texture& a, const Texture& b, ui::PixelRect rect)
-{
-    rect = Clamped(a, rect);
-    double sum = 0;
-    for (int y = rect.y; y < rect.Bottom(); ++y) {
-        for (int x = rect.x; x < rect.Right(); ++x) {
-            const Color32 p = At(a, x, y), q = At(b, x, y);
-            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-        }
-    }
-    return static_cast<float>(sum / (std::max(1, rect.width * rect.height) * 3.0 * 255.0));
-}
-
 // The share of the rectangle's pixels whose colour changed by more than the step in some channel.
 inline float ChangedShare(const Texture& a, const Texture& b, ui::PixelRect rect, int step = 24)
 {
