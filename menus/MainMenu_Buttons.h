@@ -24,5 +24,5 @@ public:
     bool about_fb = false, about_google = false, about_twitter = false, about_instagram = false, about_youtube = false, lang_eng = false;
     bool lang_ita = false, lang_french = false, lang_ger = false, lang_spa = false, advertisment = false, closeAdd = false;
 
-    void OnClick();
+    void OnClick() override;
 };
