@@ -209,11 +209,6 @@ void MainGameplay::DeviceRange()
     // the platform quality level and antialiasing.
 }
 
-void MainGameplay::DoAchievements()
-{
-    // Will report the stored totals to the game-services platform.
-}
-
 std::string MainGameplay::DebugTruckName(int truckId)
 {
     return (truckId < 10 ? "TRUCK0" : "TRUCK") + std::to_string(truckId);
