@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The outside addresses and service ids the menus and the HUD use: configuration, a settings
 // asset, so none of them is written into the code.
@@ -21,6 +22,8 @@ public:
     std::string leaderboard_hours;
     std::string leaderboard_distance;
     std::string leaderboard_jobs;
+    // The career milestones, in the order they are tested (jobs, experience, hours, distance).
+    std::vector<std::string> achievements;
     // The main menu's links (the site, the social page, the video channel and the photo page
     // above are the menu's too).
     std::string store_page;          // the game's page in the store
