@@ -1,7 +1,7 @@
 // The frame of a drive with its traffic against the same frame without spawners, in one run,
-// headless on the game's own content: on the city Amsterdam ("0") and on the highway a1, the truck
-// driving down its start road under the scripted key W. Each iteration starts a fresh drive,
-// drives it for the same warm-up (time for every route to fill), then times a block of frames.
+// headless on the game's own content: on the city Amsterdam ("0") and on the highway a1. Each
+// iteration starts a fresh drive, lets the truck stand while the routes fill, then drives it down
+// its start road under the scripted key W and times a block of frames once it is under way.
 //
 // Figures to hold: with/without traffic <= 3.0 on each map. The drive's own headless frame is a
 // few tens of microseconds, so the cars' bodies and rays weigh heavily. The counters give the cars
@@ -37,15 +37,18 @@ namespace {
 
 constexpr double figureToHold = 3.0;
 constexpr int FrameBudget = 400;
-constexpr float WarmUpSeconds = 24;  // a dozen passes: every route has had time to fill
+constexpr float StandingSeconds = 40;  // without traffic: a score of passes
+constexpr float MostStandingSeconds = 120; // with it: until every route is full, at most this
+constexpr float PullAwaySeconds = 3;  // under way before the timing starts
 constexpr int TimedFrames = 120;
 
 struct Drive {
     std::unique_ptr<Engine> engine;
     MainGameplay* main = nullptr;
+    ScriptedInputBackend* script = nullptr;
 };
 
-// A fresh drive on the map, the truck pulling away under W; none when it never starts.
+// A fresh drive on the map, the truck standing at its start; none when it never starts.
 Drive StartDrive(const char* mapId)
 {
     ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
@@ -58,13 +61,12 @@ Drive StartDrive(const char* mapId)
     drive.engine = std::make_unique<Engine>();
     if (!Scenes::Load("Gameplay", LoadSceneMode::Single)) return {};
     auto backend = std::make_unique<ScriptedInputBackend>();
-    ScriptedInputBackend& script = *backend;
+    drive.script = backend.get();
     Input::Module().SetBackend(std::move(backend));
     if (!Input::Module().LoadBindingsFile(std::string(GAME_CONTENT_DIR) + "/input.json")) return {};
     drive.main = SceneObject::FindFirst<MainGameplay>();
     for (int frame = 0; drive.main && !drive.main->go && frame < FrameBudget; ++frame) drive.engine->RunFrame();
     if (!drive.main || !drive.main->go) return {};
-    script.At(Clock::UnscaledTime()).Press("w");
     return drive;
 }
 
@@ -97,6 +99,12 @@ Held CountTraffic(const MainGameplay& main)
     return held;
 }
 
+void RunFor(Engine& engine, float seconds)
+{
+    const float until = Clock::Time() + seconds;
+    while (Clock::Time() < until) engine.RunFrame();
+}
+
 void DriveFrames(benchmark::State& state, const char* mapId, bool traffic)
 {
     double cars = 0, trailers = 0, full = 0;
@@ -109,8 +117,14 @@ void DriveFrames(benchmark::State& state, const char* mapId, bool traffic)
             break;
         }
         if (!traffic) RemoveTraffic(*drive.main);
-        const float until = Clock::Time() + WarmUpSeconds;
-        while (Clock::Time() < until) drive.engine->RunFrame();
+        if (traffic) {
+            const float until = Clock::Time() + MostStandingSeconds;
+            while (Clock::Time() < until && !CountTraffic(*drive.main).full) drive.engine->RunFrame();
+        } else {
+            RunFor(*drive.engine, StandingSeconds);
+        }
+        drive.script->At(Clock::UnscaledTime()).Press("w");
+        RunFor(*drive.engine, PullAwaySeconds);
         const Held before = CountTraffic(*drive.main);
         state.ResumeTiming();
         for (int frame = 0; frame < TimedFrames; ++frame) drive.engine->RunFrame();
