@@ -2,6 +2,7 @@
 // where, and what it leaves alone.
 
 #include "career/Level.h"
+#include "career/MainGameplay.h"
 #include "menus/NamePlatePart.h"
 #include "menus/ShowroomVehicle.h"
 #include "platform/engine/Engine.h"

@@ -35,7 +35,8 @@ ContentObject& TuningSpawnBuilder::Add(ContentObject& truck, const Frame& frame)
     const double coverLength = coverFront - frame.chassisRearZ;
     const double s = FrameCoverScale(coverLength);
     spawns.Child("framecover").At({0, 0.95, (coverFront + frame.chassisRearZ) / 2}).Scaled({1, 1, s});
-    spawns.Child("small_flags").At({0, 3.5, 3}).Rotated({0, -90, 90});
-    spawns.Child("big_flags").At({-1.5, 3, 1}).Rotated({-90, 0, 0});
+    // Pennants on the roof's front corners; the big flag's pole behind the cab's left corner.
+    spawns.Child("small_flags").At({0, roof, front - 0.15});
+    spawns.Child("big_flags").At({-1.2, roof - 0.9, frame.cabZ - CabHalfLength - 0.2});
     return spawns;
 }
