@@ -124,11 +124,11 @@ ContentObject NamePlate(int n)
     return part;
 }
 
-// Skirts along both sides of the frame, one box a metre long: the spawn scales it to the frame.
+// A skirt round the frame below its rails, one box a metre long: the spawn scales it to the frame.
 ContentObject FrameCover(int n)
 {
     ContentObject part("framecover_" + std::to_string(n));
-    part.Child("Skirt").Scaled({2.3, 0.45, 1}).With(Components::Box({0.8, 0.8, 0.8}));
+    part.Child("Skirt").Scaled({2.2, 0.36, 1}).With(Components::Box({0.8, 0.8, 0.8}));
     return part;
 }
 

@@ -29,12 +29,12 @@ ContentObject& TuningSpawnBuilder::Add(ContentObject& truck, const Frame& frame)
     spawns.Child("exhaust").At({-1.1, 1.2, frame.cabZ - CabHalfLength - 0.2});
     spawns.Child("grill_leds").At({0, 1.55, front + 0.02});
     // Turned about: the plate's letters read from the side facing away from its forward axis.
-    spawns.Child("nameplate").At({0, 1.2, front + 0.03}).Yawed(180);
+    spawns.Child("nameplate").At({0, 1.95, front + 0.03}).Yawed(180);
     spawns.Child("top_rollbar").At({0, roof, frame.cabZ + 0.6});
     const double coverFront = frame.cabZ - CabHalfLength;
     const double coverLength = coverFront - frame.chassisRearZ;
     const double s = FrameCoverScale(coverLength);
-    spawns.Child("framecover").At({0, 0.95, (coverFront + frame.chassisRearZ) / 2}).Scaled({1, 1, s});
+    spawns.Child("framecover").At({0, 0.72, (coverFront + frame.chassisRearZ) / 2}).Scaled({1, 1, s});
     // Pennants on the roof's front corners; the big flag's pole behind the cab's left corner.
     spawns.Child("small_flags").At({0, roof, front - 0.15});
     spawns.Child("big_flags").At({-1.2, roof - 0.9, frame.cabZ - CabHalfLength - 0.2});
