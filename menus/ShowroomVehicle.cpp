@@ -238,6 +238,10 @@ void ShowroomVehicle::FitWheels(std::vector<Ref<SceneObject>>& wheels, const std
         Log::Warning("garage model: tuning group ", group, " sells no wheel ", id, "; wheel ", DefaultWheel, " fitted");
         model = DefaultWheel;
     }
+    if (model != DefaultWheel && !Resources::Load<SceneObject>(prefix + std::to_string(model))) {
+        Log::Warning("garage model: no template '", prefix, model, "'; wheel ", DefaultWheel, " fitted");
+        model = DefaultWheel;
+    }
     const std::string path = prefix + std::to_string(model);
     wheels.resize(pivots.size());
     for (size_t k = 0; k < pivots.size(); ++k) {

@@ -17,7 +17,11 @@
 #include "truck/VehiclePaints.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -398,6 +402,31 @@ TEST_F(ShowroomVehicleTest, IdsTheGarageDoesNotSellFitNothingAndWheelsFallBackTo
     }
     EXPECT_TRUE(log.Contains("57")) << log.Text();
     EXPECT_TRUE(log.Contains("sells no part 1")) << log.Text();
+}
+
+TEST_F(ShowroomVehicleTest, AWheelTheCatalogueSellsButTheContentLacksFallsBackToTheDefault)
+{
+    // The real catalogue with one front wheel more than the content has models for.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("garage-catalogue-" + std::to_string(::getpid()));
+    fs::create_directories(root / "data");
+    nlohmann::json catalogue = nlohmann::json::parse(std::ifstream(fs::path(GAME_CONTENT_DIR) / "data/tuning.json"));
+    nlohmann::json& prices = catalogue["groups"][7]["prices"];
+    const int unmade = static_cast<int>(prices.size());
+    prices.push_back(9999);
+    std::ofstream(root / "data/tuning.json") << catalogue.dump();
+    ContentRoots::Set({root, GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
+
+    ShowroomVehicle& model = Model(0);
+    ScopedLogCapture log;
+    model.ChangeFrontWheels(unmade);
+    for (const Ref<SceneObject>& wheel : model.wheels_f) {
+        ASSERT_TRUE(wheel);
+        EXPECT_EQ(wheel->name, "wheel_f_0");
+    }
+    EXPECT_TRUE(log.Contains("Wheels/wheel_f_" + std::to_string(unmade))) << log.Text();
+    ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
+    fs::remove_all(root);
 }
 
 TEST_F(ShowroomVehicleTest, BlowoffHasNothingToFit)
