@@ -29,7 +29,7 @@ constexpr const char* BigFlagModel = "TuningParts/big_flag_0";
 constexpr int FlagPictureSlot = 1; // the small flag's cloth
 constexpr int DefaultWheel = 0;
 
-// Where the Part's wheels face outward: every second pivot from the first is a left wheel.
+// The left wheels (every second pivot from the first) are turned about so their rims face out.
 bool IsHalfTurned(size_t slot, int halfTurnedSlots) { return slot % 2 == 0 && static_cast<int>(slot) < halfTurnedSlots; }
 
 void Remove(Ref<SceneObject>& fitted)

@@ -112,7 +112,7 @@ TEST_F(ShowroomVehicleTest, EveryBoltOnKindFitsOnePartUnderItsSpawnAndMinusOneRe
         SCOPED_TRACE(kind.prefix);
         const Ref<SceneObject>& spawn = model.*kind.spawn;
         ASSERT_TRUE(spawn);
-        // Part 0 is sold in every group; the single-option groups sell nothing else.
+        // Part id 0 is sold in every group; the single-option groups sell nothing else.
         kind.change(model, 0);
         const std::vector<std::string> fitted{std::string(kind.prefix) + "0"};
         EXPECT_EQ(LiveNames(spawn), fitted);
