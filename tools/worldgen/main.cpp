@@ -6,6 +6,7 @@
 //
 // Given the hand-written scene "Gameplay", it writes the final one with the career's cities added.
 
+#include "tools/worldgen/FlagPictureBuilder.h"
 #include "tools/worldgen/GameplaySceneBuilder.h"
 #include "tools/worldgen/HudAtlasBuilder.h"
 #include "tools/worldgen/LinkMapBuilder.h"
@@ -15,6 +16,7 @@
 #include "tools/worldgen/TrafficTemplateBuilder.h"
 #include "tools/worldgen/TrailerPictureBuilder.h"
 #include "tools/worldgen/TruckSounds.h"
+#include "tools/worldgen/TuningPartBuilder.h"
 #include "tools/worldgen/VehicleTemplateBuilder.h"
 #include "tools/worldgen/WorldIndexBuilder.h"
 
@@ -143,6 +145,11 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!TruckSounds::WriteAll(resources, error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return 1;
+    }
+    const std::optional<TuningCatalogue> catalogue = TuningCatalogue::Read(dataDir / "tuning.json", error);
+    if (!catalogue || !TuningPartBuilder::WriteAll(*catalogue, resources, error) || !FlagPictureBuilder::WriteAll(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
