@@ -148,7 +148,7 @@ void Advertising::Show(std::string_view placement, std::function<void(ShowResult
         deliveries_.Post([this, index, done = std::move(done)] { ReportShowResult(index, done, ShowResult::Failed); });
         return;
     }
-    Log::Info("ads: video '", placement, "' showing (no video to show here)");
+    Log::Info("ads: video '", placement, "' showing");
     openShow_ = OpenShow{index, std::move(done)};
     if (!holdShows_) EndOpenShow(showOutcome_);
 }
@@ -156,7 +156,7 @@ void Advertising::Show(std::string_view placement, std::function<void(ShowResult
 void Advertising::CompleteShow(ShowResult result)
 {
     if (!openShow_ || openShow_->ending) {
-        Log::Warning("ads: completion '", ResultName(result), "' ignored, no video is showing");
+        Log::Warning("ads: completion '", ResultName(result), "' ignored, no showing waits for one");
         return;
     }
     EndOpenShow(result);
