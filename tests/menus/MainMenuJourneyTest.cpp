@@ -3,6 +3,7 @@
 
 #include "MainMenuFixture.h"
 
+#include "menus/Btn_City.h"
 #include "menus/Cities.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Label.h"
@@ -48,6 +49,25 @@ TEST_F(MainMenuJourneyTest, ANewPlayerReachesADriveOnMapZero)
     ASSERT_TRUE(RunUntilLogged(log, "drive started on map 0", 900)) << log.Text();
     EXPECT_EQ(Level::GetMoney(), 10000);
     EXPECT_NE(Scenes::Find("Gameplay"), nullptr);
+}
+
+TEST_F(MainMenuJourneyTest, APickedCityIsWhereTheCareerStarts)
+{
+    MainMenu& menu = StartUpToTheMenu();
+    Btn_City* paris = nullptr;
+    for (const Ref<Btn_City>& button : menu.cities->cities) {
+        if (button && button->id == 14) paris = button.Get();
+    }
+    ASSERT_NE(paris, nullptr);
+    paris->OnPress(true);
+    paris->OnPress(false);
+    EXPECT_EQ(menu.cities->val_city->text, "Paris");
+
+    ScopedLogCapture log;
+    menu.StartGame();
+    ASSERT_TRUE(RunUntilLogged(log, "drive started on map 14", 900)) << log.Text();
+    EXPECT_EQ(StoredSettings::Current().GetString("map", "?"), "14");
+    EXPECT_FALSE(StoredSettings::Current().HasKey("mpmap")) << "the new career erased the press's online map";
 }
 
 TEST_F(MainMenuJourneyTest, OnChristmasEveTheMenuIsDressedForWinter)
