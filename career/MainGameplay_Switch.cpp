@@ -19,6 +19,7 @@
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Widget.h"
 #include "traffic/AI_Traffic.h"
+#include "truck/TouchSteeringWheel.h"
 #include "truck/Trailer.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
@@ -177,7 +178,7 @@ void FadeBack(Main& main)
     main.spinn_wheel = false;
     main.StartTask(HideAfter(main.spinningwheel, FadeOutSeconds));
     main.StartTask(main.VolumeFader(true, VolumeInSeconds));
-    if (Level::GetDrivingMode() == SteeringWheelMode) SetActiveIfAny(main.touch_steering_wheel.Get(), true);
+    if (Level::GetDrivingMode() == SteeringWheelMode && main.steering_wheel) main.steering_wheel->visible = true;
     main.switchmap_running = false;
 }
 
@@ -192,7 +193,8 @@ void MainGameplay::BeginSwitchMap(const std::string& mapId, int enterSpawnId)
         return;
     }
     if (vehicle) vehicle->CruiseControl(false);
-    SetActiveIfAny(touch_steering_wheel.Get(), false);
+    // Hidden, not switched off: a switched-off wheel would keep a held finger's flag for good.
+    if (steering_wheel) steering_wheel->visible = false;
     switchmap_mapid = mapId;
     switchmap_spawnid = enterSpawnId;
 

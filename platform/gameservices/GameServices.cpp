@@ -26,6 +26,16 @@ void GameServices::ReportScore(std::string_view leaderboard, long long value)
     scores_.push_back({std::string(leaderboard), value});
 }
 
+void GameServices::ReportProgress(std::string_view achievement, double percent,
+                                  const std::function<void(bool accepted)>& done)
+{
+    const bool accepted = signedIn_ && !achievement.empty();
+    if (!signedIn_) Log::Warning("game services: progress for '", achievement, "' refused, no user signed in");
+    else if (achievement.empty()) Log::Warning("game services: progress without an achievement id refused");
+    if (accepted) progress_.push_back({std::string(achievement), percent});
+    if (done) done(accepted);
+}
+
 void GameServices::ShowAchievements()
 {
     if (signedIn_) shown_ = Screen::Achievements;

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The game-services platform of the current engine: the local user's sign-in, leaderboard
-// scores and the platform's own achievements and leaderboards screens. No such service can be
+// scores, achievement progress and the platform's own achievements and leaderboards screens. No such service can be
 // reached from here, so this is the local layer: sign-in answers at once (signed in unless
 // sign-in is switched off), reported scores are kept in the order they came and the screen last
 // asked for is remembered, and saved games are kept under the data folder (or in memory without
@@ -24,6 +24,12 @@ public:
     struct Score {
         std::string leaderboard;
         long long value = 0;
+    };
+
+    struct Progress {
+        std::string achievement;
+        double percent = 0;
+        bool operator==(const Progress&) const = default;
     };
 
     // One saved game as the service keeps it: its bytes and the metadata of its last commit.
@@ -48,6 +54,8 @@ public:
 
     // Ignored unless signed in, as the service refuses it.
     void ReportScore(std::string_view leaderboard, long long value);
+    // Refused (done(false), a line in the log) unless signed in and the id is not empty.
+    void ReportProgress(std::string_view achievement, double percent, const std::function<void(bool accepted)>& done);
     void ShowAchievements();
     void ShowLeaderboards();
 
@@ -64,12 +72,14 @@ public:
     std::optional<SavedGame> StoredSavedGame(std::string_view name) const;
 
     const std::vector<Score>& ReportedScores() const { return scores_; }
+    const std::vector<Progress>& ReportedProgress() const { return progress_; }
     Screen ShownScreen() const { return shown_; }
 
 private:
     bool signInAvailable_ = true;
     bool signedIn_ = false;
     std::vector<Score> scores_;
+    std::vector<Progress> progress_;
     Screen shown_ = Screen::None;
     bool savedGamesEnabled_ = false;
     std::map<std::string, SavedGame, std::less<>> memorySaves_; // without a data folder

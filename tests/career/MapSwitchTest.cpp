@@ -17,6 +17,7 @@
 #include "tests/platform/store/KillingVfs.h"
 #include "tests/platform/store/TempFolder.h"
 #include "traffic/AI_Traffic.h"
+#include "truck/TouchSteeringWheel.h"
 #include "truck/VehicleController.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ TEST_F(MapSwitchTest, ASwitchCoversTheScreenSilencesAndComesBackOnTheNewMap)
 
     main.BeginSwitchMap(A1, 0);
     EXPECT_FALSE(main.vehicle->cruiseControl);
-    EXPECT_FALSE(main.touch_steering_wheel->ActiveSelf());
+    EXPECT_FALSE(main.steering_wheel->visible);
     EXPECT_TRUE(main.transition->ActiveSelf());
     EXPECT_TRUE(main.loading_label->Owner().ActiveSelf());
     EXPECT_TRUE(main.spinn_wheel);
@@ -86,11 +87,11 @@ TEST_F(MapSwitchTest, ASwitchCoversTheScreenSilencesAndComesBackOnTheNewMap)
     EXPECT_FALSE(main.spinn_wheel);
     EXPECT_FALSE(main.spinningwheel->ActiveSelf());
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.8f);
-    EXPECT_FALSE(main.touch_steering_wheel->ActiveSelf()) << "only the steering-wheel mode shows the touch wheel";
+    EXPECT_FALSE(main.steering_wheel->visible) << "only the steering-wheel mode shows the touch wheel";
 
     Level::SetDrivingMode(2);
     ASSERT_TRUE(SwitchTo(main, Amsterdam, 0));
-    EXPECT_TRUE(main.touch_steering_wheel->ActiveSelf());
+    EXPECT_TRUE(main.steering_wheel->visible);
 }
 
 TEST_F(MapSwitchTest, EveryThirdSwitchOfTheSceneMakesAnAdvertDue)
