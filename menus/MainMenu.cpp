@@ -47,7 +47,6 @@ namespace {
 constexpr int PanelCount = 14;
 constexpr int RatePanel = 5;
 constexpr int PromotionPanel = 13;
-constexpr int NoPanel = 9;
 constexpr float QuitWindowSeconds = 2;
 constexpr float SignInAfterSeconds = 3;
 constexpr float OverlayGoneAlpha = 0.1f;
@@ -59,6 +58,15 @@ constexpr int PanelFocus[PanelCount] = {1, -1, -1, 3, 2, -1, -1, -1, -1, -1, -1,
 
 // Where the snow goes in late December.
 constexpr Vector3 SnowPosition{134.41f, -26.556f, -67.29f};
+
+// The panel field each panel number opens (after the main panel's two halves); -1: none.
+constexpr int PanelField[PanelCount] = {0, 2, 3, 4, 5, 6, 7, 8, 9, -1, 10, 11, 12, 13};
+
+bool OpensField(int p, int field)
+{
+    if (p == 0) return field == 0 || field == 1;
+    return p > 0 && p < PanelCount && PanelField[p] == field;
+}
 
 bool IsWinter(const LocalDateTime& now) { return now.month == 12 && now.day >= 24; }
 
@@ -200,12 +208,9 @@ void MainMenu::SetPanel(int p)
 {
     lastPanel = currentPanel;
     currentPanel = p;
-    if (p == 0) {
-        if (Panel_Main) Panel_Main->Open();
-        if (Panel_Main_Left) Panel_Main_Left->Open();
-    } else if (p != NoPanel && p > 0 && p < PanelCount) {
-        // Panels 1 to 13 are the fields after the main panel's two halves.
-        if (CustomPanel* panel = PanelObject(p + 1)) panel->Open();
+    for (int field = 0; field < PanelCount; ++field) {
+        if (!OpensField(p, field)) continue;
+        if (CustomPanel* panel = PanelObject(field)) panel->Open();
     }
     if (p >= 0 && p < PanelCount && PanelFocus[p] >= 0) FocusButton(PanelFocus[p]);
     CloseAllBut(p);
@@ -213,10 +218,9 @@ void MainMenu::SetPanel(int p)
 
 void MainMenu::CloseAllBut(int p)
 {
-    for (int i = 0; i < PanelCount; ++i) {
-        const bool open = p == 0 ? i <= 1 : (p != NoPanel && p > 0 && p < PanelCount && i == p + 1);
-        if (open) continue;
-        if (CustomPanel* panel = PanelObject(i)) panel->Close();
+    for (int field = 0; field < PanelCount; ++field) {
+        if (OpensField(p, field)) continue;
+        if (CustomPanel* panel = PanelObject(field)) panel->Close();
     }
 }
 

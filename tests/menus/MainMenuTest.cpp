@@ -7,6 +7,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Sprite.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST(MainMenuCreationTest, FirstRunValuesPlayCountAndTheRatePrompt)
@@ -114,20 +116,26 @@ TEST_F(MainMenuFixture, BackGoesWhereThePanelTableSays)
 TEST_F(MainMenuFixture, SetPanelOpensItsPanelsAndClosesEveryOther)
 {
     MainMenu& menu = world.Load();
-    CustomPanel* panels[14] = {menu.Panel_Main.Get(), menu.Panel_Main_Left.Get(), menu.Panel_About.Get(),
-                               menu.Panel_Settings.Get(), menu.Panel_NewGame.Get(), menu.Panel_NewGamePopup.Get(),
-                               menu.Panel_Rate.Get(), menu.Panel_Multiplayer.Get(), menu.Panel_CloudSave.Get(),
-                               menu.Panel_Multiplayer_Settings.Get(), menu.Panel_Multiplayer_Rooms.Get(),
-                               menu.Panel_Multiplayer_GPGS.Get(), menu.Panel_Multiplayer_Jobs.Get(), menu.Panel_NewGameAdd.Get()};
+    // The panel objects each number opens, by name; 9 opens none.
+    const std::vector<std::vector<std::string>> opens = {
+        {"Panel_Main", "Panel_Main_Left"}, {"Panel_About"}, {"Panel_Settings"}, {"Panel_NewGame"}, {"Panel_NewGamePopup"},
+        {"Panel_Rate"}, {"Panel_Multiplayer"}, {"Panel_CloudSave"}, {"Panel_Multiplayer_Settings"}, {},
+        {"Panel_Multiplayer_Rooms"}, {"Panel_Multiplayer_GPGS"}, {"Panel_Multiplayer_Jobs"}, {"Panel_NewGameAdd"}};
+    const std::vector<CustomPanel*> panels = {
+        menu.Panel_Main.Get(), menu.Panel_Main_Left.Get(), menu.Panel_About.Get(), menu.Panel_Settings.Get(),
+        menu.Panel_NewGame.Get(), menu.Panel_NewGamePopup.Get(), menu.Panel_Rate.Get(), menu.Panel_Multiplayer.Get(),
+        menu.Panel_CloudSave.Get(), menu.Panel_Multiplayer_Settings.Get(), menu.Panel_Multiplayer_Rooms.Get(),
+        menu.Panel_Multiplayer_GPGS.Get(), menu.Panel_Multiplayer_Jobs.Get(), menu.Panel_NewGameAdd.Get()};
     for (CustomPanel* panel : panels) ASSERT_NE(panel, nullptr);
     for (int p = 0; p < 14; ++p) {
         menu.SetPanel(p);
         world.engine.RunFor(2.0f);
-        for (int i = 0; i < 14; ++i) {
-            const bool open = p == 0 ? i <= 1 : (p != 9 && i == p + 1);
-            const float scale = panels[i]->Owner().transform().LocalScale().x;
-            EXPECT_FLOAT_EQ(scale, open ? 1.0f : 0.0f) << "panel " << p << ", object " << panels[i]->Owner().name;
-            EXPECT_TRUE(panels[i]->Owner().ActiveSelf()) << "closed panels stay in the scene";
+        for (CustomPanel* panel : panels) {
+            const std::string& name = panel->Owner().name;
+            const bool open = std::find(opens[static_cast<size_t>(p)].begin(), opens[static_cast<size_t>(p)].end(), name) !=
+                              opens[static_cast<size_t>(p)].end();
+            EXPECT_FLOAT_EQ(panel->Owner().transform().LocalScale().x, open ? 1.0f : 0.0f) << "panel " << p << ", " << name;
+            EXPECT_TRUE(panel->Owner().ActiveSelf()) << "closed panels stay in the scene";
         }
     }
 }
