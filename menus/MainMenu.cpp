@@ -214,6 +214,9 @@ void MainMenu::SetPanel(int p)
     }
     if (p >= 0 && p < PanelCount && PanelFocus[p] >= 0) FocusButton(PanelFocus[p]);
     CloseAllBut(p);
+    // The chooser's camera draws over the orbiting one: back on the main panel the truck on show
+    // is seen again.
+    if (p == 0 && multiplayer_truck_choose_camera) multiplayer_truck_choose_camera->SetEnabled(false);
 }
 
 void MainMenu::CloseAllBut(int p)

@@ -179,3 +179,26 @@ TEST(MainMenuQuitTest, TwoEscapesOnTheMainPanelQuitOnlyWithinTwoSeconds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MainMenuGamepadTest, APadReportedAtTheStartShowsTheIndicator)
+{
+    for (const bool pad : {false, true}) {
+        StoredSettings::UseInMemory();
+        MenuWorld world;
+        MainMenu::controller_connected = !pad;
+        if (pad) {
+            world.script->AtFrame(world.engine.ClockValues().frame + 1).ConnectPad("Test Pad");
+            world.engine.RunFrame();
+            ASSERT_FALSE(Input::JoystickNames().empty());
+        }
+        const MainMenu& menu = world.Load();
+        EXPECT_EQ(MainMenu::controller_connected, pad);
+        ASSERT_TRUE(menu.Gamepad_Connected);
+        EXPECT_EQ(menu.Gamepad_Connected->ActiveSelf(), pad);
+    }
+    MainMenu::controller_connected = false;
+}
+
+} // namespace

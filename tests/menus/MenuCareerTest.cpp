@@ -234,6 +234,22 @@ TEST(MainMenuChooserTest, TheChooserShowsTheCurrentTruckAndStepsThroughTheOwnedO
     }
 }
 
+TEST_F(MainMenuFixture, BackOnTheMainPanelTheOrbitingCameraIsSeenAgain)
+{
+    MainMenu& menu = world.Load();
+    ASSERT_TRUE(menu.multiplayer_truck_choose_camera);
+    EXPECT_FALSE(menu.multiplayer_truck_choose_camera->IsActiveAndEnabled()) << "no chooser at the start";
+    menu.SpawnFirstTruck();
+    menu.SetPanel(8);
+    EXPECT_TRUE(menu.multiplayer_truck_choose_camera->IsActiveAndEnabled());
+    menu.SetPanel(11);
+    EXPECT_TRUE(menu.multiplayer_truck_choose_camera->IsActiveAndEnabled()) << "the room menu stands over the chooser";
+    menu.Back();
+    menu.Back();
+    EXPECT_EQ(menu.currentPanel, 0);
+    EXPECT_FALSE(menu.multiplayer_truck_choose_camera->IsActiveAndEnabled());
+}
+
 TEST_F(MainMenuFixture, TheCloudRecordMatchesItsLayoutByteForByte)
 {
     world.Load();
