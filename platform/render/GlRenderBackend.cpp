@@ -167,8 +167,9 @@ void GlRenderBackend::DrawSky(const CameraView& view)
     const RenderSettings& settings = view.settings;
     glUseProgram(skyProgram_.Get());
     glUniform3fv(sky_.corners, 4, corners);
-    glUniform3f(sky_.horizon, settings.skyHorizonColor.r, settings.skyHorizonColor.g, settings.skyHorizonColor.b);
-    glUniform3f(sky_.zenith, settings.skyZenithColor.r, settings.skyZenithColor.g, settings.skyZenithColor.b);
+    const Color horizon = settings.SkyHorizon(), zenith = settings.SkyZenith();
+    glUniform3f(sky_.horizon, horizon.r, horizon.g, horizon.b);
+    glUniform3f(sky_.zenith, zenith.r, zenith.g, zenith.b);
     const Vector3 sun = settings.sunDirection.Normalized();
     glUniform3f(sky_.sunDirection, sun.x, sun.y, sun.z);
     glUniform3f(sky_.sunGlow, settings.sunGlowColor.r, settings.sunGlowColor.g, settings.sunGlowColor.b);
