@@ -14,15 +14,18 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Scenes.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Localisation.h"
 #include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -253,6 +256,28 @@ TEST_F(MainMenuButtonsTest, OnlyTheEarliestSetRowActsAndButtonsWithoutARowDoNoth
     EXPECT_EQ(MainMenu_Buttons::Rows().size(), 58u);
 }
 
+TEST_F(MainMenuButtonsTest, ThePanelRowsLeaveTheMenuOnTheirPanel)
+{
+    struct Case {
+        const char* flag;
+        int savedOnce;
+        int panelBefore;
+        int panel;
+    };
+    const Case cases[] = {
+        {"new_game", 1, 0, 4},     {"new_game", 0, 0, 3},    {"new_game_yes", 1, 4, 3},
+        {"rate", 0, 5, 0},         {"back_mp", 0, 11, 8},    {"back_mp", 0, 8, 0},
+        {"back", 0, 12, 11},       {"multiplayer", 0, 6, 8}, {"next_settings", 0, 8, 11},
+        {"invite_players", 0, 11, 12}, {"closeAdd", 0, 13, 0}, {"advertisment", 0, 13, 0},
+    };
+    for (const Case& c : cases) {
+        Level::SetSavedOnce(c.savedOnce);
+        menu->SetPanel(c.panelBefore);
+        Click(MakeButton({c.flag}));
+        EXPECT_EQ(menu->currentPanel, c.panel) << c.flag << " from " << c.panelBefore;
+    }
+}
+
 TEST_F(MainMenuButtonsTest, QuitEndsTheGameLoopWithExitCodeZero)
 {
     Click(MakeButton({"quit"}));
@@ -389,6 +414,49 @@ TEST_F(MainMenuButtonsTest, TheGamesConfigurationGivesEveryMenuAddress)
         EXPECT_TRUE(share->ends_with("=")) << *share << ": ends where its one query value goes";
     }
     EXPECT_FALSE(real->microblog_status.empty());
+}
+
+TEST(MainMenuButtonsContentTest, EveryButtonOfTheMenuCarriesOneFlagAndTheLinksItsRowNeeds)
+{
+    Engine engine;
+    StoredSettings::UseInMemory();
+    Level::ResetForTests();
+    ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
+    std::string error;
+    ASSERT_TRUE(Scenes::Load("MainMenu", LoadSceneMode::Single, error)) << error;
+    const MainMenu* menu = SceneObject::FindFirst<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+
+    const std::set<std::string_view> optionsRows = {
+        "settings_metrics_left", "settings_metrics_right", "settings_steeringmode_left",
+        "settings_steeringmode_right", "settings_transmission_left", "settings_transmission_right",
+        "settings_graphicsmode_left", "settings_graphicsmode_right", "settings_resolution_left",
+        "settings_resolution_right", "speed_limiter", "antialiasing", "shadows", "simple_camera"};
+    std::set<std::string_view> rowsInScene;
+    int buttons = 0;
+    for (SceneObject* root : Scene::AllLiveRoots()) {
+        root->VisitTree([&](SceneObject& object) {
+            const MainMenu_Buttons* button = object.GetComponent<MainMenu_Buttons>();
+            if (!button) return;
+            ++buttons;
+            int set = (button->join ? 1 : 0) + (button->settings_engine ? 1 : 0);
+            for (const MainMenu_Buttons::Row& row : MainMenu_Buttons::Rows()) set += button->*row.flag ? 1 : 0;
+            EXPECT_EQ(set, 1) << object.name;
+            EXPECT_EQ(button->mainMenu.Get(), menu) << object.name;
+            const MainMenu_Buttons::Row* row = button->CurrentRow();
+            if (!row) return;
+            rowsInScene.insert(row->name);
+            if (optionsRows.contains(row->name)) {
+                EXPECT_TRUE(button->options) << object.name << ": names the settings screen";
+            }
+        });
+    }
+    EXPECT_GT(buttons, 0);
+    // The buttons a new player's way and the panels' ways out need.
+    for (std::string_view needed : {"new_game", "new_game_yes", "start_new_game", "continue_game", "back", "quit"}) {
+        EXPECT_TRUE(rowsInScene.contains(needed)) << needed;
+    }
+    ContentRoots::Set({});
 }
 
 } // namespace
