@@ -4,11 +4,14 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Log.h"
 #include "platform/render/AnimationEvents.h"
 #include "platform/scene/Scenes.h"
 #include "platform/screen/Screen.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Localisation.h"
+
+#include <string>
 
 REGISTER_COMPONENT(Intro, FIELD(check_finished), FIELD(done_transition))
 REGISTER_ANIMATION_EVENT(Intro, LoadMainMenu)
@@ -45,7 +48,12 @@ void Intro::AutoChooseQualitySettings()
 
 void Intro::ChooseLanguage()
 {
-    if (!StoredSettings::Current().GetString("lang", "").empty()) return;
+    // The toolkit forgets its language with the process, so the menu's choice is applied here.
+    const std::string stored = StoredSettings::Current().GetString("lang", "");
+    if (!stored.empty()) {
+        if (ui::Localisation::Current().SetLanguage(stored)) return;
+        Log::Warning("stored language '", stored, "' is not one of the game's; the system language decides");
+    }
     // Only the game's own languages follow the system; nothing is stored, so a later change of
     // the system language is followed too.
     switch (Device::Language()) {

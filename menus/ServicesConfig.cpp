@@ -5,7 +5,10 @@
 
 REGISTER_ASSET(ServicesConfig, FIELD(website), FIELD(social_page), FIELD(video_channel), FIELD(photo_page),
                FIELD(leaderboard_xp), FIELD(leaderboard_money), FIELD(leaderboard_hours),
-               FIELD(leaderboard_distance), FIELD(leaderboard_jobs), FIELD(achievements))
+               FIELD(leaderboard_distance), FIELD(leaderboard_jobs), FIELD(achievements),
+               FIELD(store_page), FIELD(forum), FIELD(second_network_page), FIELD(microblog_account),
+               FIELD(more_games), FIELD(share_social), FIELD(share_second_network), FIELD(share_microblog),
+               FIELD(microblog_status))
 
 const ServicesConfig* ServicesConfig::Get()
 {

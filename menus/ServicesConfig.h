@@ -24,6 +24,19 @@ public:
     std::string leaderboard_jobs;
     // The career milestones, in the order they are tested (jobs, experience, hours, distance).
     std::vector<std::string> achievements;
+    // The main menu's links (the site, the social page, the video channel and the photo page
+    // above are the menu's too).
+    std::string store_page;          // the game's page in the store
+    std::string forum;               // the maker's forum
+    std::string second_network_page; // the maker's posts on a second social network
+    std::string microblog_account;   // the maker's micro-blogging account
+    std::string more_games;          // the maker's other games
+    // Share pages end where their one query value goes: the store page, or for the micro-blog
+    // the status text followed by the store page.
+    std::string share_social;
+    std::string share_second_network;
+    std::string share_microblog;
+    std::string microblog_status; // names the game
 
     // The stored configuration; none (with an error in the log) when the asset is missing.
     static const ServicesConfig* Get();

@@ -5,10 +5,14 @@
 
 Browser& Browser::Current() { return Engine::Current().Module<Browser>(); }
 
+bool Browser::IsWebAddress(std::string_view address)
+{
+    return address.starts_with("https://") || address.starts_with("http://");
+}
+
 bool Browser::Open(std::string_view address)
 {
-    const bool web = address.starts_with("https://") || address.starts_with("http://");
-    if (!web) {
+    if (!IsWebAddress(address)) {
         Log::Error("browser: '", address, "' is not a web address");
         return false;
     }

@@ -15,6 +15,8 @@ public:
     // Opens an absolute web address; anything else is refused with an error in the log.
     bool Open(std::string_view address);
     const std::vector<std::string>& Opened() const { return opened_; }
+    // An http or https address: what Open takes.
+    static bool IsWebAddress(std::string_view address);
 
     // Escapes everything but the unreserved characters (letters, digits, "-", ".", "_", "~") as
     // %XX, so a value cannot end a query or add keys to it.

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/scene/Scenes.h"
@@ -80,30 +81,36 @@ TEST_F(StartupTest, StartStoresTheScreenSize)
     EXPECT_GT(Level::GetDeviceResolutionY(), 0);
 }
 
-TEST_F(StartupTest, TheSystemLanguageIsFollowedOnlyWhenNoneIsStored)
+TEST_F(StartupTest, AStoredLanguageIsAppliedAndOtherwiseTheSystemOneIsFollowed)
 {
     struct Case {
         SystemLanguage system;
         const char* stored;
         const char* expected;
+        bool warned; // the stored text is not a language of the game
     };
     const Case cases[] = {
-        {SystemLanguage::Italian, "", "Italian"},
-        {SystemLanguage::German, "", "German"},
-        {SystemLanguage::French, "", "French"},
-        {SystemLanguage::Spanish, "", "Spanish"},
-        {SystemLanguage::Portuguese, "", "English"}, // not one of the game's: the toolkit's default stays
-        {SystemLanguage::Italian, "German", "English"}, // a stored choice suppresses the system's
+        {SystemLanguage::Italian, "", "Italian", false},
+        {SystemLanguage::German, "", "German", false},
+        {SystemLanguage::French, "", "French", false},
+        {SystemLanguage::Spanish, "", "Spanish", false},
+        {SystemLanguage::Portuguese, "", "English", false}, // not one of the game's: the toolkit's default stays
+        {SystemLanguage::Italian, "German", "German", false}, // the menu's choice outlives the process
+        {SystemLanguage::German, "English", "English", false},
+        {SystemLanguage::Italian, "Portuguese", "Italian", true}, // ignored: as if nothing were stored
+        {SystemLanguage::Portuguese, "Portuguese", "English", true},
     };
     for (const Case& c : cases) {
         StoredSettings::UseInMemory();
         StoredSettings::Current().SetString("lang", c.stored);
         ui::Localisation::Current().SetLanguage("English");
         Device::SetLanguage(c.system);
+        ScopedLogCapture log;
         SceneObject::Create("intro").AddComponent<Intro>();
         engine.RunFrame();
-        EXPECT_EQ(ui::Localisation::Current().Language(), c.expected) << c.expected;
-        EXPECT_EQ(StoredSettings::Current().GetString("lang", "?"), c.stored) << "nothing is stored";
+        EXPECT_EQ(ui::Localisation::Current().Language(), c.expected) << c.stored << " " << c.expected;
+        EXPECT_EQ(StoredSettings::Current().GetString("lang", "?"), c.stored) << "nothing is stored or erased";
+        EXPECT_EQ(log.Contains("'Portuguese'"), c.warned) << c.stored << " " << c.expected;
     }
 }
 
