@@ -204,7 +204,8 @@ void PlaceMapBuilder::AddCityServices(ContentObject& root) const
     const Vec2 policeCheck{-300, -200};
     AddPoint(services, servicesPath, "point_police", policeCheck, {StreetWidth, 4, 6}, 0, P::Palette::police,
              servicesPath + "/Policeman");
-    P::Building(services, "PoliceCar", policeCheck + Vec2{StreetWidth / 2 + 3, 0}, {2, 1.6, 4.6}, 0, P::Palette::police);
+    P::Building(services, "PoliceCar", policeCheck + Vec2{StreetWidth / 2 + 3, 0}, {2, 1.6, 4.6}, 0, P::Palette::police)
+        .Layer(P::StreetObjectLayer);
     // The officer stands at the kerb beside the car; no collider of his own yet.
     ContentObject& officer = services.Child("Policeman").At(Vec3::On(policeCheck + Vec2{StreetWidth / 2 + 1, 4}));
     officer.With(OrderedJson{{"type", "Police"}});
@@ -296,7 +297,8 @@ void PlaceMapBuilder::AddCityDetail(ContentObject& detail, int place) const
     }
     ContentObject& props = detail.Child("Props");
     for (int bench = 0; bench < 6; ++bench) {
-        P::Building(props, "Bench", ParkBlock + Vec2{-75.0 + bench * 30, -85}, {2, 0.5, 0.6}, 0, P::Palette::trunk);
+        P::Building(props, "Bench", ParkBlock + Vec2{-75.0 + bench * 30, -85}, {2, 0.5, 0.6}, 0, P::Palette::trunk)
+            .Layer(P::StreetObjectLayer);
     }
 }
 
@@ -317,6 +319,7 @@ void PlaceMapBuilder::AddOffroadYard(ContentObject& roads, const CityRow& place)
     if (place.kind == "factory") {
         for (int i = 0; i < 2; ++i) {
             landmarks.Child("Chimney")
+                .Layer(P::BuildingLayer)
                 .At({60.0 + i * 15, 20, 60})
                 .Scaled({5, 20, 5})
                 .With(Components::Mesh("Cylinder", P::Palette::steel))
@@ -326,6 +329,7 @@ void PlaceMapBuilder::AddOffroadYard(ContentObject& roads, const CityRow& place)
     } else if (place.kind == "farm") {
         for (int i = 0; i < 3; ++i) {
             landmarks.Child("Silo")
+                .Layer(P::BuildingLayer)
                 .At({60.0 + i * 12, 9, -60})
                 .Scaled({8, 9, 8})
                 .With(Components::Mesh("Cylinder", P::Palette::steel))
@@ -351,6 +355,7 @@ void PlaceMapBuilder::AddOffroadDetail(ContentObject& detail, const CityRow& pla
     if (place.kind != "farm" && place.kind != "fields") return;
     ContentObject& crops = detail.Child("Crops");
     for (int row = 0; row < 6; ++row) {
-        P::Patch(crops, "CropRow", {-180, -200.0 - row * 12}, {160, 6}, 0, P::Palette::field, 0.03);
+        P::Patch(crops, "CropRow", {-180, -200.0 - row * 12}, {160, 6}, 0, P::Palette::field, 0.03)
+            .Layer(P::VegetationLayer);
     }
 }
