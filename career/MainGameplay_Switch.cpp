@@ -4,6 +4,7 @@
 #include "career/MainGameplay.h"
 
 #include "career/Level.h"
+#include "career/MainLoader.h"
 #include "career/Map.h"
 #include "career/MapNames.h"
 #include "platform/engine/Clock.h"
@@ -230,6 +231,10 @@ Task MainGameplay::SwitchMap()
     }
     const std::string oldScene = SceneOf(Level::GetMap());
     UnloadOldScenes();
+    // The new map's placeholders find their templates as soon as its scenes are there.
+    MainLoader* loader = MainLoader::Find();
+    const std::string listedBefore = loader ? loader->ListedMap() : std::string();
+    if (loader) loader->LoadLists(switchmap_mapid);
 
     const std::string scene = SceneOf(switchmap_mapid);
     const auto load = Scenes::LoadAsync(scene, LoadSceneMode::Additive);
@@ -237,6 +242,7 @@ Task MainGameplay::SwitchMap()
     if (load->Failed()) {
         // A broken map file: the old map comes back and the truck stays on it.
         Log::Error("map ", switchmap_mapid, " could not be loaded; back to ", oldScene);
+        if (loader) loader->LoadLists(listedBefore);
         co_await Scenes::LoadAsync(oldScene, LoadSceneMode::Additive);
         BindMap(*this, oldScene);
         // The routes came back as new objects: the spawners follow them.

@@ -9,6 +9,7 @@
 #include "tools/worldgen/GameplaySceneBuilder.h"
 #include "tools/worldgen/HudAtlasBuilder.h"
 #include "tools/worldgen/LinkMapBuilder.h"
+#include "tools/worldgen/MapTemplates.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
 #include "tools/worldgen/TrafficTemplateBuilder.h"
@@ -41,6 +42,16 @@ bool WriteJson(const fs::path& file, const OrderedJson& json)
 
 bool WriteMap(const fs::path& scenes, const MapScenes& map)
 {
+    std::string error;
+    if (!MapTemplates::WriteList(scenes.parent_path() / "resources", map.path, map.templates, error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return false;
+    }
+    if (map.path == MapTemplates::WholeVariantMap &&
+        (!WriteJson(scenes / "Bench" / (map.path + ".json"), MapTemplates::WithPiecesInPlace(map.main)) ||
+         !WriteJson(scenes / "Bench" / (map.path + "_A.json"), MapTemplates::WithPiecesInPlace(map.detail)))) {
+        return false;
+    }
     return WriteJson(scenes / "Maps" / (map.path + ".json"), map.main) &&
            WriteJson(scenes / "Maps" / (map.path + "_A.json"), map.detail);
 }
@@ -135,7 +146,7 @@ int main(int argc, char** argv)
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
-    if (!HudAtlasBuilder::Write(resources, error)) {
+    if (!MapTemplates::WriteAll(resources, error) || !HudAtlasBuilder::Write(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <filesystem>
 #include <queue>
 #include <set>
 
@@ -209,17 +210,18 @@ TEST_F(WorldMapsTest, EveryRoadAndGroundTileNamesItsMaterial)
     }
 }
 
-// The render layer of each kind of drawn map object, by the object's name: the quality tiers
-// draw each kind to its own distance.
+// The render layer of each kind of drawn map object, by the object's name (in a map scene or in
+// the templates that the game puts in place of the maps' placeholders): the quality tiers draw
+// each kind to its own distance.
 const std::map<std::string, int>& LayerByName()
 {
     static const std::map<std::string, int> layers = [] {
         std::map<std::string, int> table{{"Road", 17}, {"Ground", 8}};
-        for (const char* name : {"House", "Warehouse", "Motel", "Shop", "FuelShop", "Garage", "Hall", "Barn", "Shed",
-                                 "Chimney", "Silo", "FuelCanopyPost"})
+        for (int k = 0; k < 6; ++k) table["House_" + std::to_string(k)] = 14;
+        for (const char* name : {"Warehouse", "Motel", "FuelShop", "Garage", "Hall", "Barn", "Shed", "Chimney", "Silo",
+                                 "FuelCanopyPost"})
             table[name] = 14;
-        for (const char* name : {"Post", "Head", "Bench", "Barrier0", "Barrier1", "PoliceCar", "Bar"})
-            table[name] = 15;
+        for (const char* name : {"Post", "Head", "Bench", "Barrier0", "Barrier1", "PoliceCar", "Bar"}) table[name] = 15;
         for (const char* name : {"Trunk", "Crown", "CropRow"}) table[name] = 16;
         for (const char* name : {"Yard", "UnloadBay", "Parking", "SlipRoadIn", "SlipRoadOut", "FuelForecourt",
                                  "GarageApron", "MotelParking", "Stripe", "Rail"})
@@ -266,20 +268,28 @@ void SurveyLayers(const Json& object, const std::string& where, LayerSurvey& sur
 TEST_F(WorldMapsTest, EachKindOfMapObjectIsDrawnOnItsLayerAndNoMapBringsItsOwnFog)
 {
     LayerSurvey all;
-    for (const std::string& id : survey.mapIds) {
-        for (const char* suffix : {"", "_A"}) {
-            const std::string file =
-                std::string(GAME_GENERATED_CONTENT_DIR) + "/scenes/" + survey.maps.at(id).file + suffix + ".json";
-            std::string error;
-            const Json scene = WorldSurvey::ReadJson(file, error);
-            ASSERT_TRUE(error.empty()) << file << ": " << error;
-            LayerSurvey one;
-            for (const Json& object : scene.value("objects", Json::array())) SurveyLayers(object, file, one);
-            // A map scene's settings would switch the fog back on at a map switch, past the tier's choice.
-            EXPECT_EQ(one.sceneSettings, 0) << file;
-            for (const auto& [name, count] : one.drawn) all.drawn[name] += count;
-            all.roadSurfaces += one.roadSurfaces;
+    auto surveyFile = [&all](const std::string& file, const char* objectsKey) {
+        std::string error;
+        const Json json = WorldSurvey::ReadJson(file, error);
+        ASSERT_TRUE(error.empty()) << file << ": " << error;
+        LayerSurvey one;
+        if (objectsKey) {
+            for (const Json& object : json.value(objectsKey, Json::array())) SurveyLayers(object, file, one);
+        } else {
+            SurveyLayers(json, file, one);
         }
+        // A map scene's settings would switch the fog back on at a map switch, past the tier's choice.
+        EXPECT_EQ(one.sceneSettings, 0) << file;
+        for (const auto& [name, count] : one.drawn) all.drawn[name] += count;
+        all.roadSurfaces += one.roadSurfaces;
+    };
+    const std::string generated = GAME_GENERATED_CONTENT_DIR;
+    for (const std::string& id : survey.mapIds) {
+        for (const char* suffix : {"", "_A"}) surveyFile(generated + "/scenes/" + survey.maps.at(id).file + suffix + ".json", "objects");
+    }
+    // The templates the maps' placeholders are swapped for, and the forest's tree kinds.
+    for (const char* folder : {"/resources/Prefabs", "/resources/Vegetation"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(generated + folder)) surveyFile(entry.path().string(), nullptr);
     }
     for (const auto& [name, layer] : LayerByName()) EXPECT_GT(all.drawn[name], 0) << name << " is drawn nowhere";
     EXPECT_EQ(all.roadSurfaces, all.drawn["Road"]);
