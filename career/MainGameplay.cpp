@@ -81,7 +81,7 @@ REGISTER_COMPONENT(MainGameplay,
                    FIELD(coins_sound),
                    FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),
                    FIELD(GarageCam), FIELD(main_camera), FIELD(minimap), FIELD(pause_menu), FIELD(multiplayer_gpgs),
-                   FIELD(sky_script), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
+                   FIELD(sky_script), FIELD(sky_transform), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
                    FIELD(speed_unit_label), FIELD(timer_label), FIELD(timer), FIELD(damage_panel),
                    FIELD(camera_shutter), FIELD(pause_theme_song), FIELD(btn_cb_radio), FIELD(btn_change_truck),
                    FIELD(btn_upgrade_truck), FIELD(btn_cancel_job),
@@ -202,12 +202,6 @@ void MainGameplay::Init2()
     fade_to_transparent = true;
     go = true;
     Log::Info("drive started on map ", Level::GetMap());
-}
-
-void MainGameplay::DeviceRange()
-{
-    // Will apply the stored quality tier: camera and layer cull distances, fog, sun shadows,
-    // the platform quality level and antialiasing.
 }
 
 std::string MainGameplay::DebugTruckName(int truckId)

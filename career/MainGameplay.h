@@ -62,6 +62,7 @@ public:
     Ref<PauseMenu> pause_menu;
     Ref<Gameplay_GPGS> multiplayer_gpgs;
     Ref<SkyController> sky_script;
+    Ref<SceneObject> sky_transform;         // "Sky", scaled to the main camera's reach
     Ref<SceneObject> skidmarks;             // skid-mark template of the vehicle physics, or none
     Ref<SceneObject> transition;            // the full-screen fade hiding the start
     Ref<ui::Label> debugNameText;
@@ -255,7 +256,11 @@ public:
     float GetDistanceToPoint(const SceneObject& point) const;
     // Applies the stored weather to the sky at drive start.
     void Weather();
+    // Applies the stored quality tier ("devicerange") once per drive (MainGameplay_Quality.cpp).
     void DeviceRange();
+    // The main camera's far clip, its per-layer cull distances and the sky's scale, in metres.
+    void CameraCullDistances(float d_main, float d_buildings, float d_traffic, float d_vegetation,
+                             float d_streetobjects, float d_decals, float d_roads);
     void DoAchievements();
 
     // Drive loop, controls and HUD (MainGameplay_Drive.cpp).

@@ -57,8 +57,8 @@ void CompanyLayout::AddGate(ContentObject& company, const std::string& companyPa
     barrier["anim"] = Components::Ref(companyPath + "/Gate");
 
     ContentObject& gate = company.Child("Gate").At({0, 0, gateZ}).With(std::move(animation)).With(std::move(barrier));
-    P::Building(gate, "Post", {PostX, 0}, {0.4, 1.2, 0.4}, 0, P::Palette::steel);
+    P::Building(gate, "Post", {PostX, 0}, {0.4, 1.2, 0.4}, 0, P::Palette::steel).Layer(P::StreetObjectLayer);
     ContentObject& arm = gate.Child("Arm").At({PostX, 1.0, 0});
-    arm.Child("Bar").At({-ArmLength / 2, 0, 0}).Scaled({ArmLength, 0.12, 0.12}).With(Components::Box({0.9, 0.1, 0.1}, false));
+    arm.Child("Bar").Layer(P::StreetObjectLayer).At({-ArmLength / 2, 0, 0}).Scaled({ArmLength, 0.12, 0.12}).With(Components::Box({0.9, 0.1, 0.1}, false));
     P::Trigger(gate, "BarrierZone", "barrier", {0, 0}, gateZoneSize, 0);
 }

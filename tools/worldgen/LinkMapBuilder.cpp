@@ -168,8 +168,10 @@ void LinkMapBuilder::AddRailwayCrossing(ContentObject& root, Vec2 at, Vec2 direc
     P::Trigger(crossing, "caleferata", "caleferata", {0, -40}, {roadWidth, 4, 4}, 0);
     P::Trigger(crossing, "caleferata", "caleferata", {0, 40}, {roadWidth, 4, 4}, 0);
     P::Building(crossing, "Barrier0", {roadWidth / 2 + 1.5, -8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1})
+        .Layer(P::StreetObjectLayer)
         .With(OrderedJson{{"type", "Barrier"}});
     P::Building(crossing, "Barrier1", {-roadWidth / 2 - 1.5, 8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1})
+        .Layer(P::StreetObjectLayer)
         .With(OrderedJson{{"type", "Barrier"}});
     for (double rail : {-0.75, 0.75}) P::Patch(crossing, "Rail", {0, rail}, {120, 0.2}, 0, P::Palette::rail, 0.04);
     TrafficRouteSigns::AddLowSpeedZones(crossing, roadWidth);

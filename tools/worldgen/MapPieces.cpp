@@ -21,7 +21,13 @@ template <class MakeTile> void TileAlong(Vec2 from, Vec2 to, MakeTile makeTile)
 constexpr double SlabThickness = 0.2;
 // The road and the ground under it never damage a truck: touching them (a trailer's legs, a
 // chassis bottoming out) is no crash.
-constexpr int NeverDamagesLayer = 8;
+constexpr int NeverDamagesLayer = MapPieces::NeverDamagesLayer;
+
+void OnLayer(ContentObject& object, int layer)
+{
+    object.Layer(layer);
+    for (const auto& child : object.Children()) OnLayer(*child, layer);
+}
 
 // What the wheels feel under a tile (grip, rolling resistance, the rolling sound); names as the
 // trucks' surface tables know them.
@@ -44,12 +50,15 @@ const char* RoadMaterialOf(Rgb color)
 void MapPieces::Road(ContentObject& parent, Vec2 from, Vec2 to, double width, Rgb color)
 {
     TileAlong(from, to, [&](Vec2 centre, double length, double yaw) {
-        parent.Child("Road")
+        ContentObject& tile = parent.Child("Road")
+                                  .Layer(RoadLayer)
+                                  .At(Vec3::On(centre, -SlabThickness / 2))
+                                  .Yawed(yaw)
+                                  .Scaled({width, SlabThickness, length})
+                                  .With(Components::Box(color, false));
+        // Scaled with the tile, so its top face covers the slab's.
+        tile.Child(RoadSurfaceName)
             .Layer(NeverDamagesLayer)
-            .At(Vec3::On(centre, -SlabThickness / 2))
-            .Yawed(yaw)
-            .Scaled({width, SlabThickness, length})
-            .With(Components::Box(color, false))
             .With(Components::TopFaceCollider())
             .With(GroundMaterial(RoadMaterialOf(color)));
     });
@@ -90,6 +99,7 @@ ContentObject& MapPieces::Patch(ContentObject& parent, std::string name, Vec2 ce
                                 double height)
 {
     return parent.Child(std::move(name))
+        .Layer(DecalLayer)
         .At(Vec3::On(centre, height - 0.01))
         .Yawed(yaw)
         .Scaled({size.x, 0.02, size.z})
@@ -99,6 +109,7 @@ ContentObject& MapPieces::Patch(ContentObject& parent, std::string name, Vec2 ce
 ContentObject& MapPieces::Building(ContentObject& parent, std::string name, Vec2 centre, Vec3 size, double yaw, Rgb color)
 {
     return parent.Child(std::move(name))
+        .Layer(BuildingLayer)
         .At(Vec3::On(centre, size.y / 2))
         .Yawed(yaw)
         .Scaled(size)
@@ -133,6 +144,7 @@ void MapPieces::PoleParts(ContentObject& pole, double height, Rgb headColor)
 {
     pole.Child("Post").At({0, height / 2, 0}).Scaled({0.2, height / 2, 0.2}).With(Components::Mesh("Cylinder", Palette::steel));
     pole.Child("Head").At({0, height, 0}).Scaled({0.5, 1.0, 0.5}).With(Components::Box(headColor));
+    OnLayer(pole, StreetObjectLayer);
 }
 
 void MapPieces::Tree(ContentObject& parent, Vec2 at, double height)
@@ -140,6 +152,7 @@ void MapPieces::Tree(ContentObject& parent, Vec2 at, double height)
     ContentObject& tree = parent.Child("Tree").At(Vec3::On(at));
     tree.Child("Trunk").At({0, height * 0.25, 0}).Scaled({0.5, height * 0.25, 0.5}).With(Components::Mesh("Cylinder", Palette::trunk));
     tree.Child("Crown").At({0, height * 0.7, 0}).Scaled({height * 0.5, height * 0.6, height * 0.5}).With(Components::Mesh("Sphere", Palette::leaves));
+    OnLayer(tree, VegetationLayer);
 }
 
 ContentObject& MapPieces::Route(ContentObject& parent, std::string name, const std::vector<Vec2>& points, bool highway)

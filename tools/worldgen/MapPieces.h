@@ -11,6 +11,16 @@
 // against boxes tens of kilometres from the origin land centimetres off, against triangles not.
 class MapPieces {
 public:
+    // Render layers by kind of object, so each kind can be drawn to its own distance. The road's
+    // collider sits on a child on NeverDamagesLayer; everything else keeps its collider on itself.
+    static constexpr int NeverDamagesLayer = 8;
+    static constexpr int BuildingLayer = 14;
+    static constexpr int StreetObjectLayer = 15; // lamps, poles, benches, signs
+    static constexpr int VegetationLayer = 16;   // trees, crops
+    static constexpr int RoadLayer = 17;
+    static constexpr int DecalLayer = 27;        // paint and paving
+    static constexpr const char* RoadSurfaceName = "Surface";
+
     static constexpr double TileLength = 100;
     static constexpr double GroundTop = -0.02;
     static constexpr double LaneOffset = 3.5; // from the road's centre line to the right lane's
@@ -35,7 +45,8 @@ public:
         static constexpr Rgb rail{0.35, 0.3, 0.28};
     };
 
-    // A straight drivable strip from one point to another, tiled along its length.
+    // A straight drivable strip from one point to another, tiled along its length; each tile's
+    // collider and ground material are on its child RoadSurfaceName.
     static void Road(ContentObject& parent, Vec2 from, Vec2 to, double width, Rgb color);
     // Flat ground along a strip (beside and under a road), tiled the same way.
     static void GroundStrip(ContentObject& parent, Vec2 from, Vec2 to, double width, Rgb color);

@@ -15,10 +15,10 @@ constexpr Rgb HouseColors[MapTemplates::HouseVariants] = {
 };
 constexpr Rgb BarnRed{0.6, 0.2, 0.15};
 
-// A solid unit piece: the placeholder's scale gives it its size.
-OrderedJson Solid(const std::string& name, const char* primitive, Rgb color)
+// A solid unit piece on its kind's render layer: the placeholder's scale gives it its size.
+OrderedJson Solid(const std::string& name, const char* primitive, Rgb color, int layer = P::BuildingLayer)
 {
-    return ContentObject(name).With(Components::Mesh(primitive, color)).With(Components::BoxCollider()).ToJson();
+    return ContentObject(name).Layer(layer).With(Components::Mesh(primitive, color)).With(Components::BoxCollider()).ToJson();
 }
 
 OrderedJson StreetLamp()
@@ -34,13 +34,19 @@ MapTemplates::Named Build()
     for (int k = 0; k < MapTemplates::HouseVariants; ++k) {
         all.emplace_back(MapTemplates::House(k), Solid(MapTemplates::House(k), "Box", HouseColors[k]));
     }
-    const std::pair<const char*, Rgb> boxes[] = {
-        {"Warehouse", P::Palette::warehouse}, {"FuelShop", P::Palette::fuel},   {"Garage", P::Palette::service},
-        {"Motel", P::Palette::motel},         {"PoliceCar", P::Palette::police}, {"FuelCanopyPost", P::Palette::fuel},
-        {"Hall", P::Palette::steel},          {"Barn", BarnRed},                 {"Shed", P::Palette::warehouse},
-        {"Bench", P::Palette::trunk},
+    struct Box {
+        const char* name;
+        Rgb color;
+        int layer = P::BuildingLayer;
     };
-    for (const auto& [name, color] : boxes) all.emplace_back(name, Solid(name, "Box", color));
+    const Box boxes[] = {
+        {"Warehouse", P::Palette::warehouse}, {"FuelShop", P::Palette::fuel},
+        {"Garage", P::Palette::service},      {"Motel", P::Palette::motel},
+        {"PoliceCar", P::Palette::police, P::StreetObjectLayer}, {"FuelCanopyPost", P::Palette::fuel},
+        {"Hall", P::Palette::steel},          {"Barn", BarnRed},
+        {"Shed", P::Palette::warehouse},      {"Bench", P::Palette::trunk, P::StreetObjectLayer},
+    };
+    for (const Box& box : boxes) all.emplace_back(box.name, Solid(box.name, "Box", box.color, box.layer));
     for (const char* name : {"Chimney", "Silo"}) all.emplace_back(name, Solid(name, "Cylinder", P::Palette::steel));
     all.emplace_back("Lamp", StreetLamp());
     return all;

@@ -346,6 +346,7 @@ void PlaceMapBuilder::AddOffroadDetail(ContentObject& detail, const CityRow& pla
     if (place.kind != "farm" && place.kind != "fields") return;
     ContentObject& crops = detail.Child("Crops");
     for (int row = 0; row < 6; ++row) {
-        P::Patch(crops, "CropRow", {-180, -200.0 - row * 12}, {160, 6}, 0, P::Palette::field, 0.03);
+        P::Patch(crops, "CropRow", {-180, -200.0 - row * 12}, {160, 6}, 0, P::Palette::field, 0.03)
+            .Layer(P::VegetationLayer);
     }
 }

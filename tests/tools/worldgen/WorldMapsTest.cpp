@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <filesystem>
 #include <queue>
 #include <set>
 
@@ -161,15 +162,34 @@ std::string MaterialOf(const Json& object)
     return "";
 }
 
-// Every road, dirt track and ground tile tells the wheels what they roll on.
+bool HasComponent(const Json& object, const std::string& type)
+{
+    for (const Json& component : object.value("components", Json::array())) {
+        if (component.value("type", "") == type) return true;
+    }
+    return false;
+}
+
+const Json* ChildNamed(const Json& object, const std::string& name)
+{
+    const auto children = object.find("children");
+    if (children == object.end()) return nullptr;
+    for (const Json& child : *children) {
+        if (child.value("name", "") == name) return &child;
+    }
+    return nullptr;
+}
+
+// Every road, dirt track and ground tile tells the wheels what they roll on. A road tile is drawn
+// on the roads' layer; what the wheels touch is its child "Surface".
 void ExpectTilesNameTheirGround(const Json& object, const std::string& file, int& tiles)
 {
     const std::string name = object.value("name", "");
     if (name == "Road" || name == "Ground") {
-        const std::string material = MaterialOf(object);
-        const bool hasCollider = object.contains("components") && object["components"].dump().find("MeshCollider") != std::string::npos;
-        if (hasCollider) {
+        const Json* surface = name == "Road" ? ChildNamed(object, "Surface") : &object;
+        if (surface && HasComponent(*surface, "MeshCollider")) {
             ++tiles;
+            const std::string material = MaterialOf(*surface);
             if (name == "Road") EXPECT_TRUE(material == "road" || material == "offroad") << file << ": " << material;
             else EXPECT_EQ(material, "grass") << file;
         }
@@ -188,6 +208,91 @@ TEST_F(WorldMapsTest, EveryRoadAndGroundTileNamesItsMaterial)
         for (const Json& object : scene.value("objects", Json::array())) ExpectTilesNameTheirGround(object, file, tiles);
         EXPECT_GT(tiles, 0) << file;
     }
+}
+
+// The render layer of each kind of drawn map object, by the object's name (in a map scene or in
+// the templates that the game puts in place of the maps' placeholders): the quality tiers draw
+// each kind to its own distance.
+const std::map<std::string, int>& LayerByName()
+{
+    static const std::map<std::string, int> layers = [] {
+        std::map<std::string, int> table{{"Road", 17}, {"Ground", 8}};
+        for (int k = 0; k < 6; ++k) table["House_" + std::to_string(k)] = 14;
+        for (const char* name : {"Warehouse", "Motel", "FuelShop", "Garage", "Hall", "Barn", "Shed", "Chimney", "Silo",
+                                 "FuelCanopyPost"})
+            table[name] = 14;
+        for (const char* name : {"Post", "Head", "Bench", "Barrier0", "Barrier1", "PoliceCar", "Bar"}) table[name] = 15;
+        for (const char* name : {"Trunk", "Crown", "CropRow"}) table[name] = 16;
+        for (const char* name : {"Yard", "UnloadBay", "Parking", "SlipRoadIn", "SlipRoadOut", "FuelForecourt",
+                                 "GarageApron", "MotelParking", "Stripe", "Rail"})
+            table[name] = 27;
+        return table;
+    }();
+    return layers;
+}
+
+struct LayerSurvey {
+    std::map<std::string, int> drawn;  // renderers met, by name of the table
+    int roadSurfaces = 0;
+    int sceneSettings = 0;
+};
+
+void SurveyLayers(const Json& object, const std::string& where, LayerSurvey& survey)
+{
+    const std::string name = object.value("name", "");
+    const std::string path = where + "/" + name;
+    const int layer = object.value("layer", 0);
+    survey.sceneSettings += HasComponent(object, "SceneSettings") ? 1 : 0;
+    auto kind = LayerByName().find(name);
+    if (kind != LayerByName().end() && HasComponent(object, "MeshRenderer")) {
+        ++survey.drawn[name];
+        EXPECT_EQ(layer, kind->second) << path;
+    }
+    if (name == "Road" && HasComponent(object, "MeshRenderer")) {
+        // Touching the road stays no crash: its collider is on a child on the layer that never damages.
+        EXPECT_FALSE(HasComponent(object, "MeshCollider")) << path;
+        const Json* surface = ChildNamed(object, "Surface");
+        if (surface) {
+            ++survey.roadSurfaces;
+            EXPECT_EQ(surface->value("layer", 0), 8) << path << "/Surface";
+            EXPECT_TRUE(HasComponent(*surface, "MeshCollider")) << path << "/Surface";
+            EXPECT_TRUE(HasComponent(*surface, "GroundMaterial")) << path << "/Surface";
+            EXPECT_FALSE(HasComponent(*surface, "MeshRenderer")) << path << "/Surface";
+        } else {
+            ADD_FAILURE() << path << ": no Surface";
+        }
+    }
+    for (const Json& child : object.value("children", Json::array())) SurveyLayers(child, path, survey);
+}
+
+TEST_F(WorldMapsTest, EachKindOfMapObjectIsDrawnOnItsLayerAndNoMapBringsItsOwnFog)
+{
+    LayerSurvey all;
+    auto surveyFile = [&all](const std::string& file, const char* objectsKey) {
+        std::string error;
+        const Json json = WorldSurvey::ReadJson(file, error);
+        ASSERT_TRUE(error.empty()) << file << ": " << error;
+        LayerSurvey one;
+        if (objectsKey) {
+            for (const Json& object : json.value(objectsKey, Json::array())) SurveyLayers(object, file, one);
+        } else {
+            SurveyLayers(json, file, one);
+        }
+        // A map scene's settings would switch the fog back on at a map switch, past the tier's choice.
+        EXPECT_EQ(one.sceneSettings, 0) << file;
+        for (const auto& [name, count] : one.drawn) all.drawn[name] += count;
+        all.roadSurfaces += one.roadSurfaces;
+    };
+    const std::string generated = GAME_GENERATED_CONTENT_DIR;
+    for (const std::string& id : survey.mapIds) {
+        for (const char* suffix : {"", "_A"}) surveyFile(generated + "/scenes/" + survey.maps.at(id).file + suffix + ".json", "objects");
+    }
+    // The templates the maps' placeholders are swapped for, and the forest's tree kinds.
+    for (const char* folder : {"/resources/Prefabs", "/resources/Vegetation"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(generated + folder)) surveyFile(entry.path().string(), nullptr);
+    }
+    for (const auto& [name, layer] : LayerByName()) EXPECT_GT(all.drawn[name], 0) << name << " is drawn nowhere";
+    EXPECT_EQ(all.roadSurfaces, all.drawn["Road"]);
 }
 
 TEST_F(WorldMapsTest, EveryMapIsReachableFromEveryOther)

@@ -39,6 +39,14 @@ void WalkScene(std::string_view name, const std::function<void(SceneObject&)>& v
     for (SceneObject* root : scene->RootObjects()) Walk(*root, visit);
 }
 
+// The tile a collider belongs to: a road tile keeps its collider on its child "Surface".
+std::string TileName(const SceneObject& colliderObject)
+{
+    const Transform* parent = colliderObject.transform().Parent();
+    if (colliderObject.name == "Surface" && parent) return parent->Owner().name;
+    return colliderObject.name;
+}
+
 SurveyedPoint PointOf(const std::string& file, const SceneObject& object)
 {
     SurveyedPoint point{file + ": " + WorldSurvey::ObjectPath(object), object.transform().Position(),
@@ -47,7 +55,7 @@ SurveyedPoint PointOf(const std::string& file, const SceneObject& object)
     above.y = 3;
     if (auto hit = Physics::Raycast(above, Vector3{0, -1, 0}, 10, AllLayers, QueryTriggers::Ignore)) {
         if (hit->collider) {
-            point.ground = hit->collider->Owner().name;
+            point.ground = TileName(hit->collider->Owner());
             point.groundLayer = hit->collider->Owner().layer;
         }
         point.groundHeight = hit->point.y;
@@ -59,7 +67,7 @@ std::string SurfaceAt(Vector3 point)
 {
     point.y = 3;
     auto hit = Physics::Raycast(point, Vector3{0, -1, 0}, 10, AllLayers, QueryTriggers::Ignore);
-    return hit && hit->collider ? hit->collider->Owner().name : std::string();
+    return hit && hit->collider ? TileName(hit->collider->Owner()) : std::string();
 }
 
 Vector3 Flat(Vector3 v)
