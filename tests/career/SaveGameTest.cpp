@@ -267,6 +267,9 @@ TEST_F(SaveGameTest, ASaveCutShortByAKillLeavesThePreviousOrTheNewDriveWhole)
     main.vehicle->distance_in_game_km = 12;
     main.retries = 1;
     main.sky_script->SetHour(20);
+    // Played time comes from the wall clock; with the drive's start ahead of it every save below
+    // counts none, so two saves compare equal however slowly the children run.
+    main.start_game_time = std::chrono::system_clock::now() + std::chrono::hours(24);
 
     // Returns how the child ended: true when it was killed.
     auto saveInChild = [&](int killAtWrite) {

@@ -69,18 +69,22 @@ protected:
 };
 
 // Every road truck of the table, each on a fresh drive: templates differ in axles, driven wheels,
-// power and gearing, and each must get going and be held by the limiter.
-TEST_F(TruckDriveTest, EverySpawnedTruckPullsAwayOnGasAndHoldsTheLimiterSpeed)
+// power and gearing, and each must get going and be held by the limiter. One test per truck, so
+// they run side by side and a slow build stays within each test's time.
+class EveryTruckDriveTest : public TruckDriveTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryTruckDriveTest, PullsAwayOnGasAndHoldsTheLimiterSpeed)
 {
-    for (int id = 0; id < Level::total_trucks; ++id) {
-        SCOPED_TRACE("truck " + std::to_string(id));
-        FreshStore();
-        Level::SetVehicle(id);
-        MainGameplay& main = Start();
-        ASSERT_TRUE(main.tempVehicle);
-        EXPECT_EQ(main.tempVehicle->name, "Truck" + std::to_string(id));
-        DriveAtFullGas(main);
-    }
+    const int id = GetParam();
+    FreshStore();
+    Level::SetVehicle(id);
+    MainGameplay& main = Start();
+    ASSERT_TRUE(main.tempVehicle);
+    EXPECT_EQ(main.tempVehicle->name, "Truck" + std::to_string(id));
+    DriveAtFullGas(main);
 }
+
+INSTANTIATE_TEST_SUITE_P(Trucks, EveryTruckDriveTest, ::testing::Range(0, Level::total_trucks),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Truck" + std::to_string(info.param); });
 
 } // namespace
