@@ -91,6 +91,9 @@ uniform vec4 uShadowAtlas[2];
 in vec3 vShadow[2];
 out vec4 outColor;
 
+// In the projectors' own fragment shader (GlProjectorShader.h), linked into the same program.
+vec3 ProjectorLight(vec3 fromCamera, vec3 normal);
+
 // 1 in the sun, 0 in a caster's shadow; the first directional light is the one that casts. The
 // nearest cascade that holds the point answers with one linear compare (a 2x2 filter) from the one
 // texture whichever it is. The point is moved off its face toward the light by a texel or two (more
@@ -139,6 +142,7 @@ void main() {
         float falloff = clamp(1.0 - distance / uPointRange[i], 0.0, 1.0);
         light += uPointColor[i] * falloff * falloff * max(dot(normal, toLight / max(distance, 1e-4)), 0.0);
     }
+    light += ProjectorLight(vFromCamera, normal);
     vec3 color = (uUnlit ? albedo.rgb : albedo.rgb * light) + uEmission;
     color = mix(uFogColor, color, FogFactor(length(toCamera)));
     outColor = vec4(color, albedo.a);

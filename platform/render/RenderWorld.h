@@ -14,6 +14,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
+class Projector;
 class ScreenModule;
 
 // Something drawn over the cameras' pictures each frame (the GUI pass, the UI).
@@ -41,6 +42,8 @@ public:
     void Remove(MeshRenderer& renderer);
     void Add(ParticleEmitter& emitter);
     void Remove(ParticleEmitter& emitter);
+    void Add(Projector& projector);
+    void Remove(Projector& projector);
     // Overlay passes live as long as the engine, like the modules that own them. Higher layers draw
     // later, on top; passes of one layer keep the order they were added in.
     static constexpr int UiOverlayLayer = 0;
@@ -51,6 +54,7 @@ public:
     const std::vector<Light*>& Lights() const { return lights_; }
     const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
     const std::vector<ParticleEmitter*>& Emitters() const { return emitters_; }
+    const std::vector<Projector*>& Projectors() const { return projectors_; }
 
     // Cameras on active objects that are enabled, in drawing order (depth, then age).
     std::vector<Camera*> CamerasInOrder() const;
@@ -95,6 +99,8 @@ private:
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleEmitter*> emitters_;
+    std::vector<Projector*> projectors_;
+    bool saidProjectorsOverBound_ = false;
     std::vector<std::pair<int, OverlayPass*>> overlays_;
     std::vector<CameraView> lastViews_;
     std::vector<std::string> pendingCaptures_;
