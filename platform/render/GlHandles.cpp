@@ -29,12 +29,14 @@ GLuint CompileShader(GLenum stage, const char* source, const char* label)
 
 GlProgram BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* label)
 {
-    return BuildGlProgram(vertexSource, {fragmentSource}, label);
+    return BuildGlProgram({vertexSource}, {fragmentSource}, label);
 }
 
-GlProgram BuildGlProgram(const char* vertexSource, std::initializer_list<const char*> fragmentSources, const char* label)
+GlProgram BuildGlProgram(std::initializer_list<const char*> vertexSources, std::initializer_list<const char*> fragmentSources,
+                         const char* label)
 {
-    std::vector<GLuint> shaders{CompileShader(GL_VERTEX_SHADER, vertexSource, label)};
+    std::vector<GLuint> shaders;
+    for (const char* source : vertexSources) shaders.push_back(CompileShader(GL_VERTEX_SHADER, source, label));
     for (const char* source : fragmentSources) shaders.push_back(CompileShader(GL_FRAGMENT_SHADER, source, label));
     const auto deleteShaders = [&shaders] {
         for (GLuint shader : shaders)

@@ -87,5 +87,6 @@ inline GlRenderbuffer MakeGlRenderbuffer()
 
 // Compiles and links a vertex and fragment shader; an empty program (and a logged reason) on failure.
 GlProgram BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* label);
-// The same with several fragment shaders: one holds main, the others functions it declares.
-GlProgram BuildGlProgram(const char* vertexSource, std::initializer_list<const char*> fragmentSources, const char* label);
+// The same with several shaders per stage: one of each holds main, the others functions it declares.
+GlProgram BuildGlProgram(std::initializer_list<const char*> vertexSources, std::initializer_list<const char*> fragmentSources,
+                         const char* label);

@@ -1,10 +1,23 @@
 #pragma once
 
-// The light projectors' share of the lit meshes' light: a fragment shader of its own, linked into
-// the mesh program beside the one with main, which declares ProjectorLight and adds what it returns.
+// The light projectors' share of the lit meshes' light: a vertex and a fragment shader of their
+// own, linked into the mesh program beside the ones with main, which declare ProjectorCoordinates
+// and ProjectorLight and call them.
 namespace GlShaders {
 
 inline constexpr int MaxProjectors = 4;
+
+// Where each vertex lies in each projector's clip space. Those are linear in the position, so they
+// interpolate exactly and no pixel pays for the matrices (a software renderer runs both sides of
+// a branch, so work saved per pixel counts even where no projector reaches).
+inline constexpr const char* ProjectorVertex = R"(#version 330 core
+uniform int uProjectorMask;
+uniform mat4 uProjectorClip[4];
+out vec4 vProjector[4];
+void ProjectorCoordinates(vec3 fromCamera) {
+    for (int i = 0; i < 4; ++i) vProjector[i] = uProjectorMask == 0 ? vec4(0.0) : uProjectorClip[i] * vec4(fromCamera, 1.0);
+}
+)";
 
 // Each projector lights what lies in its view volume between the near and the far plane and
 // faces it, fading toward the far plane and the volume's edges; the draw's mask says which of
@@ -13,10 +26,10 @@ inline constexpr int MaxProjectors = 4;
 // branches that not every pixel of a block takes, where slopes for a mipmap level are undefined.
 inline constexpr const char* ProjectorFragment = R"(#version 330 core
 uniform int uProjectorMask;
-uniform mat4 uProjectorClip[4];
+in vec4 vProjector[4];
 uniform vec3 uProjectorPosition[4];
 uniform vec3 uProjectorColor[4];
-uniform vec2 uProjectorRange[4];
+uniform vec3 uProjectorRange[4];  // near, far, 1 / far
 uniform bool uProjectorHasCookie[4];
 uniform sampler2D uProjectorCookie0;
 uniform sampler2D uProjectorCookie1;
@@ -24,22 +37,22 @@ uniform sampler2D uProjectorCookie2;
 uniform sampler2D uProjectorCookie3;
 
 vec3 OneProjector(int i, sampler2D cookie, vec3 fromCamera, vec3 normal) {
-    vec4 clip = uProjectorClip[i] * vec4(fromCamera, 1.0);
-    float depth = clip.w;
-    if (depth <= uProjectorRange[i].x || depth >= uProjectorRange[i].y) return vec3(0.0);
-    vec2 at = clip.xy / depth;
-    if (abs(at.x) >= 1.0 || abs(at.y) >= 1.0) return vec3(0.0);
-    float facing = dot(normal, normalize(uProjectorPosition[i] - fromCamera));
-    if (facing <= 0.0) return vec3(0.0);
+    vec4 clip = vProjector[i];
+    vec3 range = uProjectorRange[i];
+    bool inside = clip.w > range.x && clip.w < range.y && all(lessThan(abs(clip.xy), vec2(clip.w)));
+    vec3 toProjector = uProjectorPosition[i] - fromCamera;
+    float facing = dot(normal, toProjector);
+    if (!inside || facing <= 0.0) return vec3(0.0);
+    vec2 at = clip.xy / clip.w;
     vec3 shape;
     if (uProjectorHasCookie[i]) {
         vec4 texel = textureLod(cookie, at * 0.5 + 0.5, 0.0);
         shape = texel.rgb * texel.a * (1.0 - smoothstep(0.85, 1.0, max(abs(at.x), abs(at.y))));
     } else {
-        shape = vec3(1.0 - smoothstep(0.3, 1.0, length(at)));
+        shape = vec3(1.0 - smoothstep(0.09, 1.0, dot(at, at)));
     }
-    float reach = 1.0 - depth / uProjectorRange[i].y;
-    return uProjectorColor[i] * shape * (reach * reach * facing);
+    float reach = 1.0 - clip.w * range.z;
+    return uProjectorColor[i] * shape * (reach * reach * facing * inversesqrt(dot(toProjector, toProjector)));
 }
 
 vec3 ProjectorLight(vec3 fromCamera, vec3 normal) {

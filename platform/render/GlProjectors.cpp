@@ -63,7 +63,7 @@ void GlProjectors::SetViewUniforms(const CameraView& view, GlTextureCache& textu
     float clips[16 * GlShaders::MaxProjectors] = {};
     float positions[3 * GlShaders::MaxProjectors] = {};
     float colors[3 * GlShaders::MaxProjectors] = {};
-    float ranges[2 * GlShaders::MaxProjectors] = {};
+    float ranges[3 * GlShaders::MaxProjectors] = {};
     GLint hasCookie[GlShaders::MaxProjectors] = {};
     for (size_t i = 0; i < view.projectors.size() && i < Projector::MaxPerView; ++i) {
         const Projector& projector = *view.projectors[i];
@@ -74,8 +74,8 @@ void GlProjectors::SetViewUniforms(const CameraView& view, GlTextureCache& textu
         const Color light = projector.color * projector.intensity;
         std::copy_n(std::array{position.x, position.y, position.z}.data(), 3, positions + 3 * i);
         std::copy_n(std::array{light.r, light.g, light.b}.data(), 3, colors + 3 * i);
-        ranges[2 * i] = projector.nearClipPlane;
-        ranges[2 * i + 1] = std::max(projector.farClipPlane, projector.nearClipPlane + 1e-3f);
+        const float farPlane = std::max(projector.farClipPlane, projector.nearClipPlane + 1e-3f);
+        std::copy_n(std::array{projector.nearClipPlane, farPlane, 1.0f / farPlane}.data(), 3, ranges + 3 * i);
         hasCookie[i] = projector.cookie ? 1 : 0;
         const GLuint unit = FirstCookieUnit + static_cast<GLuint>(i);
         glActiveTexture(GL_TEXTURE0 + unit);
@@ -86,7 +86,7 @@ void GlProjectors::SetViewUniforms(const CameraView& view, GlTextureCache& textu
     glUniformMatrix4fv(clip_, GlShaders::MaxProjectors, GL_FALSE, clips);
     glUniform3fv(position_, GlShaders::MaxProjectors, positions);
     glUniform3fv(color_, GlShaders::MaxProjectors, colors);
-    glUniform2fv(range_, GlShaders::MaxProjectors, ranges);
+    glUniform3fv(range_, GlShaders::MaxProjectors, ranges);
     glUniform1iv(hasCookie_, GlShaders::MaxProjectors, hasCookie);
     lastMask_ = 0;
     glUniform1i(mask_, 0);

@@ -61,7 +61,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create()
 bool GlRenderBackend::Build()
 {
     skyProgram_ = BuildGlProgram(GlShaders::SkyVertex, GlShaders::SkyFragment, "sky");
-    meshProgram_ = BuildGlProgram(GlShaders::MeshVertex, {GlShaders::MeshFragment, GlShaders::ProjectorFragment}, "mesh");
+    meshProgram_ = BuildGlProgram({GlShaders::MeshVertex, GlShaders::ProjectorVertex},
+                                  {GlShaders::MeshFragment, GlShaders::ProjectorFragment}, "mesh");
     quadProgram_ = BuildGlProgram(GlShaders::QuadVertex, GlShaders::QuadFragment, "screen quad");
     billboardProgram_ = BuildGlProgram(GlShaders::BillboardVertex, GlShaders::BillboardFragment, "billboard");
     if (!skyProgram_ || !meshProgram_ || !quadProgram_ || !billboardProgram_) return false;

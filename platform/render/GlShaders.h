@@ -47,9 +47,12 @@ uniform mat4 uWorldToShadow[2];
 out vec3 vFromCamera;
 out vec3 vShadow[2];
 out vec2 vUv;
+// In the projectors' own vertex shader (GlProjectorShader.h), linked into the same program.
+void ProjectorCoordinates(vec3 fromCamera);
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vFromCamera = world.xyz - uCameraPosition;
+    ProjectorCoordinates(vFromCamera);
     // The sun's maps are parallel projections, so their coordinates interpolate exactly.
     vShadow[0] = (uWorldToShadow[0] * world).xyz;
     vShadow[1] = (uWorldToShadow[1] * world).xyz;
