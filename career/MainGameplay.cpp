@@ -84,7 +84,7 @@ REGISTER_COMPONENT(MainGameplay,
                    FIELD(sky_script), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
                    FIELD(speed_unit_label), FIELD(timer_label), FIELD(timer), FIELD(damage_panel),
                    FIELD(camera_shutter), FIELD(pause_theme_song), FIELD(btn_cb_radio), FIELD(btn_change_truck),
-                   FIELD(btn_upgrade_truck), FIELD(btn_cancel_job), FIELD(touch_steering_wheel),
+                   FIELD(btn_upgrade_truck), FIELD(btn_cancel_job),
                    FIELD(Panel_Dashboard), FIELD(Panel_Left), FIELD(Panel_Right), FIELD(Panel_DrivingMode),
                    FIELD(Panel_ControllerMapping), FIELD(Panel_Tutorial_0), FIELD(Panel_Tutorial_1), FIELD(Panel_Fuel_0),
                    FIELD(Panel_Fuel_1), FIELD(Panel_Fuel_Wait), FIELD(Panel_Service_0), FIELD(Panel_Service_1),
@@ -183,7 +183,8 @@ void MainGameplay::Init2()
         SetActiveIfAny(btn_cb_radio, false);
     }
     SetActiveIfAny(btn_cancel_job, false);
-    SetActiveIfAny(touch_steering_wheel, false);
+    // Hidden only: the wheel keeps taking touches, as it does in every driving mode.
+    if (steering_wheel) steering_wheel->visible = false;
 
     if (Level::GetSetDrivingPopup() != 0 || controller_connected) {
         SetGUISteering();
@@ -207,11 +208,6 @@ void MainGameplay::DeviceRange()
 {
     // Will apply the stored quality tier: camera and layer cull distances, fog, sun shadows,
     // the platform quality level and antialiasing.
-}
-
-void MainGameplay::DoAchievements()
-{
-    // Will report the stored totals to the game-services platform.
 }
 
 std::string MainGameplay::DebugTruckName(int truckId)

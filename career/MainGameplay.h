@@ -75,7 +75,6 @@ public:
     Ref<SceneObject> btn_change_truck;
     Ref<SceneObject> btn_upgrade_truck;
     Ref<SceneObject> btn_cancel_job;
-    Ref<SceneObject> touch_steering_wheel;
 
     // The drive's notification and dialog panels.
     Ref<FlyPanel> Panel_Dashboard, Panel_Left, Panel_Right;

@@ -4,6 +4,7 @@
 #include "career/MainGameplay.h"
 
 #include "career/Level.h"
+#include "career/MainLoader.h"
 #include "career/Map.h"
 #include "career/MapNames.h"
 #include "platform/engine/Clock.h"
@@ -19,6 +20,7 @@
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Widget.h"
 #include "traffic/AI_Traffic.h"
+#include "truck/TouchSteeringWheel.h"
 #include "truck/Trailer.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
@@ -177,7 +179,7 @@ void FadeBack(Main& main)
     main.spinn_wheel = false;
     main.StartTask(HideAfter(main.spinningwheel, FadeOutSeconds));
     main.StartTask(main.VolumeFader(true, VolumeInSeconds));
-    if (Level::GetDrivingMode() == SteeringWheelMode) SetActiveIfAny(main.touch_steering_wheel.Get(), true);
+    if (Level::GetDrivingMode() == SteeringWheelMode && main.steering_wheel) main.steering_wheel->visible = true;
     main.switchmap_running = false;
 }
 
@@ -192,7 +194,8 @@ void MainGameplay::BeginSwitchMap(const std::string& mapId, int enterSpawnId)
         return;
     }
     if (vehicle) vehicle->CruiseControl(false);
-    SetActiveIfAny(touch_steering_wheel.Get(), false);
+    // Hidden, not switched off: a switched-off wheel would keep a held finger's flag for good.
+    if (steering_wheel) steering_wheel->visible = false;
     switchmap_mapid = mapId;
     switchmap_spawnid = enterSpawnId;
 
@@ -228,6 +231,10 @@ Task MainGameplay::SwitchMap()
     }
     const std::string oldScene = SceneOf(Level::GetMap());
     UnloadOldScenes();
+    // The new map's placeholders find their templates as soon as its scenes are there.
+    MainLoader* loader = MainLoader::Find();
+    const std::string listedBefore = loader ? loader->ListedMap() : std::string();
+    if (loader) loader->LoadLists(switchmap_mapid);
 
     const std::string scene = SceneOf(switchmap_mapid);
     const auto load = Scenes::LoadAsync(scene, LoadSceneMode::Additive);
@@ -235,6 +242,7 @@ Task MainGameplay::SwitchMap()
     if (load->Failed()) {
         // A broken map file: the old map comes back and the truck stays on it.
         Log::Error("map ", switchmap_mapid, " could not be loaded; back to ", oldScene);
+        if (loader) loader->LoadLists(listedBefore);
         co_await Scenes::LoadAsync(oldScene, LoadSceneMode::Additive);
         BindMap(*this, oldScene);
         // The routes came back as new objects: the spawners follow them.

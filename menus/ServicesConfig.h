@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The outside addresses and service ids the menus and the HUD use: configuration, a settings
 // asset, so none of them is written into the code.
@@ -21,6 +22,8 @@ public:
     std::string leaderboard_hours;
     std::string leaderboard_distance;
     std::string leaderboard_jobs;
+    // The career milestones, in the order they are tested (jobs, experience, hours, distance).
+    std::vector<std::string> achievements;
 
     // The stored configuration; none (with an error in the log) when the asset is missing.
     static const ServicesConfig* Get();

@@ -133,7 +133,7 @@ void AI_Car::KillMe()
         if (pool) pool->Despawn(trailer.Get());
         trailer = nullptr;
     }
-    if (trafficScript) --trafficScript->totalCars;
+    if (trafficScript) trafficScript->DecreaseCars();
     go = false;
     if (pool) pool->Despawn(&Owner());
 }

@@ -54,6 +54,21 @@ void InputDeviceState::MoveMouseTo(Vector2 position)
 void InputDeviceState::TouchEvent(int64_t rawId, RawTouchEvent event, Vector2 position)
 {
     touchEvents_.push_back({rawId, event, position});
+    auto live = std::find_if(liveFingers_.begin(), liveFingers_.end(), [rawId](const RawTouch& f) { return f.rawId == rawId; });
+    const bool lifted = event == RawTouchEvent::Up || event == RawTouchEvent::Cancel;
+    if (live == liveFingers_.end()) {
+        if (event == RawTouchEvent::Down) liveFingers_.push_back({rawId, event, position});
+    } else if (lifted) {
+        liveFingers_.erase(live);
+    } else {
+        live->position = position;
+    }
+}
+
+void InputDeviceState::CancelAllTouches()
+{
+    const std::vector<RawTouch> live = liveFingers_;
+    for (const RawTouch& finger : live) TouchEvent(finger.rawId, RawTouchEvent::Cancel, finger.position);
 }
 
 bool InputDeviceState::Held(KeyInput key) const { return Reads(*this, key, &ButtonEdges::held); }

@@ -35,6 +35,9 @@ public:
     void MoveMouseTo(Vector2 position);
     void ScrollMouse(Vector2 delta) { scrollDelta_ += delta; }
     void TouchEvent(int64_t rawId, RawTouchEvent event, Vector2 position);
+    // Cancels every finger still down where it last was, as when the window loses focus and
+    // would never hear them lift.
+    void CancelAllTouches();
     void SetSensorAcceleration(std::optional<Vector3> acceleration) { sensorAcceleration_ = acceleration; }
     // Text typed since the last frame (UTF-8), as the keyboard layout and input method made it.
     void TypeText(std::string_view utf8) { typedText_ += utf8; }
@@ -76,6 +79,7 @@ private:
     Vector2 mouseDelta_;
     Vector2 scrollDelta_;
     std::vector<RawTouch> touchEvents_;
+    std::vector<RawTouch> liveFingers_;  // down and not yet lifted, where they last were
     std::optional<Vector3> sensorAcceleration_;
     std::string typedText_;
 };

@@ -105,7 +105,11 @@ void SdlInputBackend::HandleFinger(const SDL_TouchFingerEvent& finger)
 
 void SdlInputBackend::HandleWindow(const SDL_WindowEvent& window)
 {
-    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_->ReleaseAllKeys();
+    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Nothing lifted after this reaches us: keys and fingers would stay down for good.
+        devices_->ReleaseAllKeys();
+        devices_->CancelAllTouches();
+    }
     if (window.event != SDL_WINDOWEVENT_SIZE_CHANGED && window.event != SDL_WINDOWEVENT_RESIZED) return;
     windowWidth_ = window.data1;
     windowHeight_ = window.data2;

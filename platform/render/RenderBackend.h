@@ -16,7 +16,11 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
+<<<<<<< HEAD
 class Projector;
+=======
+class TextMesh;
+>>>>>>> main
 
 // One shadow map's share of a view: the sphere it covers and what casts into it, from anywhere
 // up the light's beam.
@@ -37,6 +41,7 @@ struct CameraView {
     std::shared_ptr<Texture> target;  // none: the screen
     std::vector<const MeshRenderer*> renderers;
     std::vector<const ParticleEmitter*> emitters;
+    std::vector<const TextMesh*> texts;
     std::vector<const Light*> lights;
     // The enabled light projectors nearest the camera, at most Projector::MaxPerView, nearest first.
     std::vector<const Projector*> projectors;

@@ -20,6 +20,16 @@ float Screen::ResolutionScale()
     return screen.WindowWidth() > 0 ? static_cast<float>(screen.RenderWidth()) / screen.WindowWidth() : 1.0f;
 }
 
+Vector2 Screen::WindowToRendering(Vector2 windowPixels)
+{
+    const ScreenModule& screen = Current();
+    const float windowWidth = static_cast<float>(screen.WindowWidth());
+    const float windowHeight = static_cast<float>(screen.WindowHeight());
+    const float sx = windowWidth > 0 ? static_cast<float>(screen.RenderWidth()) / windowWidth : 1.0f;
+    const float sy = windowHeight > 0 ? static_cast<float>(screen.RenderHeight()) / windowHeight : 1.0f;
+    return {windowPixels.x * sx, windowPixels.y * sy};
+}
+
 int Screen::TargetFrameRate() { return Current().TargetFrameRate(); }
 void Screen::SetTargetFrameRate(int framesPerSecond) { Current().SetTargetFrameRate(framesPerSecond); }
 bool Screen::KeepAwake() { return Current().KeepAwake(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/math/Vector2.h"
+
 // The game's view of the screen of the current engine.
 class Screen {
 public:
@@ -12,6 +14,8 @@ public:
     // Renders at width x height, scaled to the window; the game lowers it on slow machines.
     static void SetResolution(int width, int height);
     static float ResolutionScale();
+    // Input counts window pixels; this is the same point in rendering pixels, from the same corner.
+    static Vector2 WindowToRendering(Vector2 windowPixels);
 
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);

@@ -8,14 +8,11 @@ namespace ui {
 
 namespace {
 
-// Input counts window pixels from the bottom left; the UI counts rendered pixels from the top left.
+// Input counts from the bottom left; the UI from the top left.
 Vector2 ToUi(Vector2 window)
 {
-    const float windowWidth = static_cast<float>(Screen::WindowWidth());
-    const float windowHeight = static_cast<float>(Screen::WindowHeight());
-    const float sx = windowWidth > 0 ? static_cast<float>(Screen::Width()) / windowWidth : 1.0f;
-    const float sy = windowHeight > 0 ? static_cast<float>(Screen::Height()) / windowHeight : 1.0f;
-    return {window.x * sx, static_cast<float>(Screen::Height()) - window.y * sy};
+    const Vector2 rendering = Screen::WindowToRendering(window);
+    return {rendering.x, static_cast<float>(Screen::Height()) - rendering.y};
 }
 
 std::optional<PointerAction> ActionOf(TouchPhase phase)

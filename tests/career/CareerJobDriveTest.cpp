@@ -8,6 +8,8 @@
 #include "career/Company.h"
 #include "career/FlyPanel.h"
 #include "career/Job.h"
+#include "menus/ServicesConfig.h"
+#include "platform/gameservices/GameServices.h"
 #include "career/MapNames.h"
 #include "career/UIJob.h"
 #include "platform/physics/Collider.h"
@@ -31,6 +33,7 @@ TEST_F(CareerJobDriveTest, ATakenJobIsFetchedCoupledDeliveredAndPaidIntoTheStore
 {
     Level::SetMoney(1000);
     MainGameplay& main = StartDrive();
+    GameServices::Current().SignIn(nullptr);
     ASSERT_TRUE(RunUntil(2, [&] { return main.engine_on && !main.ignited_engine; })) << "the engine starts by itself";
     Vehicle& truck = *main.vehicle;
     ASSERT_FALSE(main.cities.empty());
@@ -95,7 +98,11 @@ TEST_F(CareerJobDriveTest, ATakenJobIsFetchedCoupledDeliveredAndPaidIntoTheStore
     const bool noDamage = truck.flag_no_damage;
     const float distance = job.distance;
     MoveRig(truck, trailer, bay.Position(), bay.EulerAngles().y);
+    EXPECT_TRUE(GameServices::Current().ReportedProgress().empty()) << "a new career has no milestone yet";
     ASSERT_TRUE(RunUntil(2, [&] { return !main.current_job; })) << "the parked trailer was not delivered";
+    ASSERT_FALSE(GameServices::Current().ReportedProgress().empty());
+    EXPECT_EQ(GameServices::Current().ReportedProgress()[0].achievement, ServicesConfig::Get()->achievements.at(0))
+        << "the first delivery is reported with it";
 
     // Paid, counted and saved.
     const int experience = MainGameplay::ExperienceFor(distance, noDamage, false).Total();

@@ -18,6 +18,7 @@
 #include "platform/ui/Widget.h"
 #include "platform/vehicle/VehicleControllerBase.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "traffic/AI_Traffic.h"
 #include "truck/InputController.h"
 #include "truck/Trailer.h"
 #include "truck/Vehicle.h"
@@ -93,6 +94,17 @@ std::vector<RoutePoint> Rounded(const std::vector<Corner>& corners)
 
 class CareerRoadTripTest : public DriveLoopTest {
 protected:
+    // The scripted driver is blind to other traffic and would run into it: the roads are kept
+    // empty, on every map the trip reaches.
+    static void KeepTrafficOff(MainGameplay& main)
+    {
+        for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) {
+            if (!spawner || !spawner->Enabled()) continue;
+            spawner->KillAllCars();
+            spawner->SetEnabled(false);
+        }
+    }
+
     // Holds one of two opposite keys, or neither, pressing and releasing only what changes.
     void HoldKeys(const char* minus, const char* plus, int want, int& held)
     {
@@ -355,6 +367,7 @@ TEST_F(CareerRoadTripTest, AJobIsDrivenFromAmsterdamOverTwoMapEdgesIntoItsBayInB
     bool trailerStayed = true;
     constexpr int DriveFrameBudget = 60 * 60 * 8;
     while (!driver.Done() && frames++ < DriveFrameBudget && !main.Panel_AutoPark->active) {
+        KeepTrafficOff(main);
         driver.Step();
         RunFrame();
         const float y = main.tempVehicle->transform().Position().y;

@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CameraController.h"
+#include "truck/TouchSteeringWheel.h"
 #include "truck/VehicleCameras.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
@@ -443,7 +444,7 @@ TEST_F(DriveStartTest, TheHudButtonsFollowTheOnlineModeAndTheFirstStartShowsTheD
         EXPECT_EQ(main.btn_change_truck->ActiveSelf(), c.changeTruck);
         EXPECT_EQ(main.btn_upgrade_truck->ActiveSelf(), c.upgradeTruck);
         EXPECT_FALSE(main.btn_cancel_job->ActiveSelf());
-        EXPECT_FALSE(main.touch_steering_wheel->ActiveSelf());
+        EXPECT_FALSE(main.steering_wheel->visible);
         EXPECT_EQ(main.Panel_DrivingMode->Owner().ActiveSelf(), c.drivingModePanel);
         EXPECT_EQ(main.speed_unit_label->text, c.unit);
         EXPECT_FALSE(MainGameplay::controller_connected);

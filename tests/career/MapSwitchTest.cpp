@@ -8,6 +8,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/SwingTwistJoint.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/pool/Pools.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
@@ -17,6 +19,7 @@
 #include "tests/platform/store/KillingVfs.h"
 #include "tests/platform/store/TempFolder.h"
 #include "traffic/AI_Traffic.h"
+#include "truck/TouchSteeringWheel.h"
 #include "truck/VehicleController.h"
 
 #include <cmath>
@@ -45,7 +48,7 @@ TEST_F(MapSwitchTest, ASwitchCoversTheScreenSilencesAndComesBackOnTheNewMap)
 
     main.BeginSwitchMap(A1, 0);
     EXPECT_FALSE(main.vehicle->cruiseControl);
-    EXPECT_FALSE(main.touch_steering_wheel->ActiveSelf());
+    EXPECT_FALSE(main.steering_wheel->visible);
     EXPECT_TRUE(main.transition->ActiveSelf());
     EXPECT_TRUE(main.loading_label->Owner().ActiveSelf());
     EXPECT_TRUE(main.spinn_wheel);
@@ -86,11 +89,11 @@ TEST_F(MapSwitchTest, ASwitchCoversTheScreenSilencesAndComesBackOnTheNewMap)
     EXPECT_FALSE(main.spinn_wheel);
     EXPECT_FALSE(main.spinningwheel->ActiveSelf());
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.8f);
-    EXPECT_FALSE(main.touch_steering_wheel->ActiveSelf()) << "only the steering-wheel mode shows the touch wheel";
+    EXPECT_FALSE(main.steering_wheel->visible) << "only the steering-wheel mode shows the touch wheel";
 
     Level::SetDrivingMode(2);
     ASSERT_TRUE(SwitchTo(main, Amsterdam, 0));
-    EXPECT_TRUE(main.touch_steering_wheel->ActiveSelf());
+    EXPECT_TRUE(main.steering_wheel->visible);
 }
 
 TEST_F(MapSwitchTest, EveryThirdSwitchOfTheSceneMakesAnAdvertDue)
@@ -513,20 +516,32 @@ TEST_F(MapSwitchTest, ASwitchZoneEnteredWhileASwitchIsPendingOrUnderWayIsIgnored
     EXPECT_EQ(switches, 1u);
 }
 
+// The objects of a tree: its objects and their components.
+uint32_t TreeObjects(const SceneObject& object)
+{
+    uint32_t count = 1 + static_cast<uint32_t>(object.Components().size());
+    for (const auto& child : object.Children()) count += TreeObjects(*child);
+    return count;
+}
+
 // Back and forth between a city and a highway: what one round trip leaves is all the next leave.
 TEST_F(MapSwitchTest, RoundTripsLeaveNoObjectsOrResourcesBehind)
 {
     MainGameplay& main = StartOn(Amsterdam);
+    // The traffic pool's copies change by themselves: the pool grows when a template runs out,
+    // and a copy drops its shadow on its first drive at the lowest tier.
+    const SceneObject& trafficPool = Pools::Find("Traffic")->Owner();
+    auto objectsOutsideThePool = [&] { return ObjectTable::LiveCount() - TreeObjects(trafficPool); };
     auto roundTrip = [&] {
         EXPECT_TRUE(SwitchTo(main, A1, 0));
         EXPECT_TRUE(SwitchTo(main, Amsterdam, 0));
         RunFrames(60, [] { return false; }); // the fades end and the destroys are done
     };
     roundTrip();
-    const uint32_t objects = ObjectTable::LiveCount();
+    const uint32_t objects = objectsOutsideThePool();
     const size_t resources = Resources::CachedCount();
     for (int trip = 0; trip < 10; ++trip) roundTrip();
-    EXPECT_EQ(ObjectTable::LiveCount(), objects);
+    EXPECT_EQ(objectsOutsideThePool(), objects);
     EXPECT_EQ(Resources::CachedCount(), resources);
     EXPECT_EQ(main.total_maps_switch, 22);
     size_t maps = 0;

@@ -15,7 +15,7 @@ namespace {
 
 bool Lit(const Ref<SceneObject>& lamp) { return lamp && lamp->ActiveSelf(); }
 
-// A drive on a city map with a traffic car taken from the pool as the spawner will take it.
+// A drive on a city map with a traffic car taken from the pool as the spawner takes one.
 class TrafficDriveTest : public DriveLoopTest {
 protected:
     // The route point nearest a place given in the map's own frame.
@@ -57,6 +57,9 @@ TEST_F(TrafficDriveTest, ACityCarDrivesItsRouteWaitsBehindTheTruckAndGoesBackToT
     ASSERT_EQ(Level::GetMap(), "0");
     ASSERT_FALSE(main.traffic_scripts.empty());
     AI_Traffic& inner = *main.traffic_scripts[0]; // the inner loop, anticlockwise round the centre
+    // The car alone on the map: the spawners' own cars would queue in front of it.
+    inner.KillAllCars();
+    for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) spawner->SetEnabled(false);
     const Transform& map = main.tempMap->transform();
     ObjectPool& pool = *Pools::Find(AI_Car::PoolName);
 

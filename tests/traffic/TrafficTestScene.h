@@ -73,11 +73,25 @@ inline std::unique_ptr<SceneObject> MakeTrailerTemplate(std::string name)
 {
     auto trailer = SceneObject::CreateDetached(std::move(name));
     trailer->tag = "Traffic";
+    trailer->layer = 11;
     trailer->AddComponent<RigidBody>().useGravity = false;
     SceneObject& shell = AddChild(*trailer, "Shell", {0, 0.5f, -5});
     shell.tag = "Traffic";
+    shell.layer = 11;
     shell.AddComponent<BoxCollider>().size = {2.5f, 2.5f, 11};
     return trailer;
+}
+
+// Every template the spawner asks the pool for: cars "traffic0".."traffic9", trucks
+// "traffic10".."traffic13" and trailers "traffic_trailer0".."2".
+inline std::vector<std::unique_ptr<SceneObject>> MakeAllTrafficTemplates()
+{
+    std::vector<std::unique_ptr<SceneObject>> templates;
+    for (int n = 0; n < AI_Traffic::AllTemplates; ++n)
+        templates.push_back(MakeCarTemplate("traffic" + std::to_string(n), n >= AI_Traffic::CarTemplates));
+    for (int k = 0; k < AI_Traffic::TrailerTemplates; ++k)
+        templates.push_back(MakeTrailerTemplate("traffic_trailer" + std::to_string(k)));
+    return templates;
 }
 
 // A pool (the traffic's, unless named) on a root of the active scene, its templates given before it comes alive.
@@ -91,6 +105,13 @@ inline ObjectPool& MakePool(const std::vector<const SceneObject*>& templates, in
     for (const SceneObject* source : templates) pool.templates.push_back({const_cast<SceneObject*>(source), preload});
     holder.SetActive(true);
     return pool;
+}
+
+inline ObjectPool& MakePool(const std::vector<std::unique_ptr<SceneObject>>& templates)
+{
+    std::vector<const SceneObject*> sources;
+    for (const auto& source : templates) sources.push_back(source.get());
+    return MakePool(sources);
 }
 
 // A route container with one point per position, each flagged for highway driving or not (or

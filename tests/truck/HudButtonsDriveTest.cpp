@@ -106,6 +106,9 @@ TEST_F(HudButtonsDriveTest, TouchingAccelerateDrivesTheTruckAndTouchingBrakeStop
     script.At(0).Touch(1, TouchPhase::Ended, FingerOn(brake));
     RunFrame();
     EXPECT_EQ(truck.brakeValue, 0);
+    // The brake sits over the touch wheel's corner, which took the finger too and lets go of it
+    // the frame after the lift.
+    RunFrame();
     EXPECT_FALSE(InputController::CheckSomethingPressed());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/AnimationPlayer.h"
 #include "platform/render/MeshRenderer.h"
 #include "truck/CrashDamage.h"
+#include "truck/TouchSteeringWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,8 @@ TEST_F(VehicleStateTest, TheDriversArmsFollowTheAppliedSteering)
     const Transform* arms = truck().driver_anim->transform().Find("Arms");
     ASSERT_NE(arms, nullptr);
     controller().drivingMode = 2; // the touch wheel's value applies as it comes
+    // Set here by hand: the wheel itself, left at the centre, would write 0 over it every frame.
+    main_->steering_wheel->SetEnabled(false);
     controller().steeringRampTime = controller().steeringReleaseTime = 0;
     struct Case {
         float steer;

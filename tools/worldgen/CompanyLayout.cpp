@@ -25,7 +25,7 @@ ContentObject& CompanyLayout::Add(ContentObject& parent, const CompanyRow& compa
     if (withVisuals) {
         P::Patch(object, "Yard", {0, 45}, {150, 130}, 0, P::Palette::paving);
         P::Patch(object, "UnloadBay", {unloadPoint.x, unloadPoint.z}, {5, 18}, 0, P::Palette::marking, 0.02);
-        P::Building(object, "Warehouse", {0, 100}, {70, 12, 40}, 0, P::Palette::warehouse);
+        P::PlaceholderBuilding(object, "Warehouse", {0, 100}, {70, 12, 40}, 0);
         if (drivewayLength > 0) P::Road(object, {0, -drivewayLength}, {0, 10}, 10, P::Palette::asphalt);
         if (!parentPath.empty()) AddGate(object, parentPath + "/" + name);
     } else {

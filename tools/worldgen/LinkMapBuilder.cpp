@@ -1,6 +1,7 @@
 #include "tools/worldgen/LinkMapBuilder.h"
 
 #include "tools/worldgen/MapPieces.h"
+#include "tools/worldgen/MapTemplates.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
 #include "tools/worldgen/TrafficRouteSigns.h"
 
@@ -89,14 +90,15 @@ MapScenes LinkMapBuilder::Build(int link, RoadNetwork& network) const
         P::Route(routes, "Route" + std::to_string(e), P::Lane(line, false, P::LaneOffset, 100), highway)
             .With(Components::Waypoint(false, row.kind == "highway", true));
     }
-    root.With(MapDescriptor(row.id, arms.size(), arms.size()));
+    root.With(MapDescriptor(row.id, arms.size(), arms.size())).With(MapTemplates::Loader());
 
     ContentObject detail("Detail");
-    detail.At(Vec3::On(graph_.HubOf(link)));
+    detail.At(Vec3::On(graph_.HubOf(link))).With(MapTemplates::Loader());
     AddDetail(detail, arms, width, link);
 
     network.Collect(root);
     scenes.objectCount = root.CountObjects() + detail.CountObjects();
+    scenes.templates = MapTemplates::UsedBy(root, detail);
     scenes.main = SceneFile(root);
     scenes.detail = SceneFile(detail);
     return scenes;
@@ -138,11 +140,11 @@ void LinkMapBuilder::AddRestArea(ContentObject& root, const Arm& arm, double roa
     const std::string restPath = "Map/RestArea";
     PlaceMapBuilder::AddPoint(rest, restPath, "point_gas", middle + side * RestAreaSide - arm.direction * 40, {16, 4, 16},
                               yaw, P::Palette::fuel);
-    P::Building(rest, "FuelCanopyPost", middle + side * (RestAreaSide + 12) - arm.direction * 40, {1, 5, 1}, yaw, P::Palette::fuel);
+    P::PlaceholderBuilding(rest, "FuelCanopyPost", middle + side * (RestAreaSide + 12) - arm.direction * 40, {1, 5, 1}, yaw);
     PlaceMapBuilder::AddPoint(rest, restPath, "point_sleep", middle + side * RestAreaSide + arm.direction * 40, {16, 4, 16},
                               yaw, P::Palette::motel);
-    P::Building(rest, "Motel", middle + side * (RestAreaSide + 22) + arm.direction * 40, {14, 7, 30}, yaw, P::Palette::motel);
-    P::Building(rest, "Shop", middle + side * (RestAreaSide + 22) - arm.direction * 40, {14, 5, 24}, yaw, P::Palette::fuel);
+    P::PlaceholderBuilding(rest, "Motel", middle + side * (RestAreaSide + 22) + arm.direction * 40, {14, 7, 30}, yaw);
+    P::PlaceholderBuilding(rest, "FuelShop", middle + side * (RestAreaSide + 22) - arm.direction * 40, {14, 5, 24}, yaw);
 }
 
 void LinkMapBuilder::AddSpeedCamera(ContentObject& parent, int index, Vec2 at, Vec2 direction, double roadWidth) const
@@ -175,7 +177,7 @@ void LinkMapBuilder::AddRailwayCrossing(ContentObject& root, Vec2 at, Vec2 direc
 
 void LinkMapBuilder::AddDetail(ContentObject& detail, const std::vector<Arm>& arms, double roadWidth, int link) const
 {
-    ContentObject& trees = detail.Child("Trees");
+    ContentObject& trees = detail.Child("Trees").With(OrderedJson{{"type", "Vegetation"}});
     for (size_t e = 0; e < arms.size(); ++e) {
         const Arm& arm = arms[e];
         for (double along = 30; along < arm.length - 20; along += 60) {

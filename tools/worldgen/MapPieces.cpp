@@ -106,6 +106,11 @@ ContentObject& MapPieces::Building(ContentObject& parent, std::string name, Vec2
         .With(Components::BoxCollider());
 }
 
+ContentObject& MapPieces::PlaceholderBuilding(ContentObject& parent, std::string name, Vec2 centre, Vec3 size, double yaw)
+{
+    return parent.Child(std::move(name)).At(Vec3::On(centre, size.y / 2)).Yawed(yaw).Scaled(size);
+}
+
 ContentObject& MapPieces::Trigger(ContentObject& parent, std::string name, std::string tag, Vec2 centre, Vec3 size,
                                   double yaw)
 {
@@ -120,9 +125,14 @@ ContentObject& MapPieces::Trigger(ContentObject& parent, std::string name, std::
 ContentObject& MapPieces::Pole(ContentObject& parent, std::string name, Vec2 at, double height, Rgb headColor)
 {
     ContentObject& pole = parent.Child(std::move(name)).At(Vec3::On(at));
+    PoleParts(pole, height, headColor);
+    return pole;
+}
+
+void MapPieces::PoleParts(ContentObject& pole, double height, Rgb headColor)
+{
     pole.Child("Post").At({0, height / 2, 0}).Scaled({0.2, height / 2, 0.2}).With(Components::Mesh("Cylinder", Palette::steel));
     pole.Child("Head").At({0, height, 0}).Scaled({0.5, 1.0, 0.5}).With(Components::Box(headColor));
-    return pole;
 }
 
 void MapPieces::Tree(ContentObject& parent, Vec2 at, double height)

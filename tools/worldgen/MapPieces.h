@@ -47,11 +47,16 @@ public:
 
     // A solid box standing on the ground.
     static ContentObject& Building(ContentObject& parent, std::string name, Vec2 centre, Vec3 size, double yaw, Rgb color);
+    // A light stand-in for a template building (MapTemplates): the pose and size Building gives,
+    // and nothing else; the game puts the template's copy in its place.
+    static ContentObject& PlaceholderBuilding(ContentObject& parent, std::string name, Vec2 centre, Vec3 size, double yaw);
     // A trigger zone standing on the ground, identified by its tag.
     static ContentObject& Trigger(ContentObject& parent, std::string name, std::string tag, Vec2 centre, Vec3 size,
                                   double yaw);
     // A pole with a lamp box on top, for traffic lights, cameras and street lamps.
     static ContentObject& Pole(ContentObject& parent, std::string name, Vec2 at, double height, Rgb headColor);
+    // The post and the lamp box of a pole, on the object standing at its foot.
+    static void PoleParts(ContentObject& pole, double height, Rgb headColor);
     static void Tree(ContentObject& parent, Vec2 at, double height);
 
     // A traffic route: its points as children "wp<i>", in driving order, each with its

@@ -3,6 +3,7 @@
 #include "tools/worldgen/ContentObject.h"
 
 #include <string>
+#include <vector>
 
 // The two scenes of one map: "Maps/<path>" and its detail layer "Maps/<path>_A".
 struct MapScenes {
@@ -11,6 +12,7 @@ struct MapScenes {
     OrderedJson main;
     OrderedJson detail;
     size_t objectCount = 0;
+    std::vector<std::string> templates; // the entries of its map list, in first-use order
 };
 
 // Wraps root objects into a scene file.

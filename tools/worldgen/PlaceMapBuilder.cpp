@@ -2,6 +2,7 @@
 
 #include "tools/worldgen/CompanyLayout.h"
 #include "tools/worldgen/MapPieces.h"
+#include "tools/worldgen/MapTemplates.h"
 #include "tools/worldgen/TrafficRouteSigns.h"
 
 #include "career/MapNames.h"
@@ -105,15 +106,16 @@ MapScenes PlaceMapBuilder::Build(int place, RoadNetwork& network) const
         P::Route(routes, "Route" + std::to_string(r), lane, false).With(Components::Waypoint(true, false, false));
         if (signs) TrafficRouteSigns::AddTurnSignals(signs->Child("Route" + std::to_string(r)), lane);
     }
-    root.With(MapDescriptor(scenes.mapId, graph_.ExitsOf(place).size(), loops.size()));
+    root.With(MapDescriptor(scenes.mapId, graph_.ExitsOf(place).size(), loops.size())).With(MapTemplates::Loader());
 
     ContentObject detail("Detail");
-    detail.At(Vec3::On(row.position));
+    detail.At(Vec3::On(row.position)).With(MapTemplates::Loader());
     if (row.IsCity()) AddCityDetail(detail, place);
     else AddOffroadDetail(detail, row);
 
     network.Collect(root);
     scenes.objectCount = root.CountObjects() + detail.CountObjects();
+    scenes.templates = MapTemplates::UsedBy(root, detail);
     scenes.main = SceneFile(root);
     scenes.detail = SceneFile(detail);
     return scenes;
@@ -189,22 +191,22 @@ void PlaceMapBuilder::AddCityServices(ContentObject& root) const
     // Fuel, service and rest stand at the street side of their blocks.
     Vec2 fuelFront = FuelBlock + Vec2{0, -60};
     AddPoint(services, servicesPath, "point_gas", fuelFront, {24, 4, 16}, 0, P::Palette::fuel);
-    P::Building(services, "FuelShop", FuelBlock + Vec2{0, -10}, {30, 5, 20}, 0, P::Palette::fuel);
+    P::PlaceholderBuilding(services, "FuelShop", FuelBlock + Vec2{0, -10}, {30, 5, 20}, 0);
     P::Patch(services, "FuelForecourt", fuelFront, {40, 30}, 0, P::Palette::paving);
     Vec2 serviceFront = ServiceBlock + Vec2{0, -60};
     AddPoint(services, servicesPath, "point_service", serviceFront, {24, 4, 16}, 0, P::Palette::service);
-    P::Building(services, "Garage", ServiceBlock + Vec2{0, -5}, {40, 8, 30}, 0, P::Palette::service);
+    P::PlaceholderBuilding(services, "Garage", ServiceBlock + Vec2{0, -5}, {40, 8, 30}, 0);
     P::Patch(services, "GarageApron", serviceFront, {40, 30}, 0, P::Palette::paving);
     Vec2 sleepFront = SleepBlock + Vec2{0, -60};
     AddPoint(services, servicesPath, "point_sleep", sleepFront, {24, 4, 16}, 0, P::Palette::motel);
-    P::Building(services, "Motel", SleepBlock + Vec2{0, 20}, {50, 9, 20}, 0, P::Palette::motel);
+    P::PlaceholderBuilding(services, "Motel", SleepBlock + Vec2{0, 20}, {50, 9, 20}, 0);
     P::Patch(services, "MotelParking", sleepFront, {50, 30}, 0, P::Palette::paving);
 
     // The police check and the speed camera span one lane-pair of a street each.
     const Vec2 policeCheck{-300, -200};
     AddPoint(services, servicesPath, "point_police", policeCheck, {StreetWidth, 4, 6}, 0, P::Palette::police,
              servicesPath + "/Policeman");
-    P::Building(services, "PoliceCar", policeCheck + Vec2{StreetWidth / 2 + 3, 0}, {2, 1.6, 4.6}, 0, P::Palette::police);
+    P::PlaceholderBuilding(services, "PoliceCar", policeCheck + Vec2{StreetWidth / 2 + 3, 0}, {2, 1.6, 4.6}, 0);
     // The officer stands at the kerb beside the car; no collider of his own yet.
     ContentObject& officer = services.Child("Policeman").At(Vec3::On(policeCheck + Vec2{StreetWidth / 2 + 1, 4}));
     officer.With(OrderedJson{{"type", "Police"}});
@@ -258,8 +260,9 @@ void PlaceMapBuilder::AddCityBuildings(ContentObject& root, const CityRow& city)
                 double h = 8 + (10 + 40 * centrality) * P::Hash01(city.id, seed, 3);
                 double side = house == 0 ? -1 : 1;
                 Vec2 centre = block + Vec2{side * (BlockSize / 4), (P::Hash01(city.id, seed, 4) - 0.5) * 40};
-                Rgb color{0.55 + 0.3 * P::Hash01(city.id, seed, 5), 0.5 + 0.25 * P::Hash01(city.id, seed, 6), 0.45 + 0.2 * P::Hash01(city.id, seed, 7)};
-                P::Building(buildings, "House", centre, {std::min(w, BlockSize / 2 - 8), h, d}, 0, color);
+                const int variant = std::min(static_cast<int>(P::Hash01(city.id, seed, 5) * MapTemplates::HouseVariants),
+                                             MapTemplates::HouseVariants - 1);
+                P::PlaceholderBuilding(buildings, MapTemplates::House(variant), centre, {std::min(w, BlockSize / 2 - 8), h, d}, 0);
             }
         }
     }
@@ -267,7 +270,7 @@ void PlaceMapBuilder::AddCityBuildings(ContentObject& root, const CityRow& city)
 
 void PlaceMapBuilder::AddCityDetail(ContentObject& detail, int place) const
 {
-    ContentObject& trees = detail.Child("Trees");
+    ContentObject& trees = detail.Child("Trees").With(OrderedJson{{"type", "Vegetation"}});
     for (double x = -60; x <= 60; x += 30) {
         for (double z = -60; z <= 60; z += 30) {
             Vec2 jitter{(P::Hash01(place, static_cast<int>(x), static_cast<int>(z)) - 0.5) * 10,
@@ -291,12 +294,12 @@ void PlaceMapBuilder::AddCityDetail(ContentObject& detail, int place) const
     }
     ContentObject& lamps = detail.Child("StreetLamps");
     for (double along = -450; along <= 450; along += 50) {
-        P::Pole(lamps, "Lamp", {along, -100 - StreetWidth / 2 - 1}, 8, {1, 0.9, 0.6});
-        P::Pole(lamps, "Lamp", {-100 - StreetWidth / 2 - 1, along}, 8, {1, 0.9, 0.6});
+        lamps.Child("Lamp").At(Vec3::On({along, -100 - StreetWidth / 2 - 1}));
+        lamps.Child("Lamp").At(Vec3::On({-100 - StreetWidth / 2 - 1, along}));
     }
     ContentObject& props = detail.Child("Props");
     for (int bench = 0; bench < 6; ++bench) {
-        P::Building(props, "Bench", ParkBlock + Vec2{-75.0 + bench * 30, -85}, {2, 0.5, 0.6}, 0, P::Palette::trunk);
+        P::PlaceholderBuilding(props, "Bench", ParkBlock + Vec2{-75.0 + bench * 30, -85}, {2, 0.5, 0.6}, 0);
     }
 }
 
@@ -316,32 +319,24 @@ void PlaceMapBuilder::AddOffroadYard(ContentObject& roads, const CityRow& place)
     ContentObject& landmarks = roads.Child("Landmarks");
     if (place.kind == "factory") {
         for (int i = 0; i < 2; ++i) {
-            landmarks.Child("Chimney")
-                .At({60.0 + i * 15, 20, 60})
-                .Scaled({5, 20, 5})
-                .With(Components::Mesh("Cylinder", P::Palette::steel))
-                .With(Components::BoxCollider());
+            landmarks.Child("Chimney").At({60.0 + i * 15, 20, 60}).Scaled({5, 20, 5});
         }
-        P::Building(landmarks, "Hall", {150, 200}, {90, 16, 40}, 0, P::Palette::steel);
+        P::PlaceholderBuilding(landmarks, "Hall", {150, 200}, {90, 16, 40}, 0);
     } else if (place.kind == "farm") {
         for (int i = 0; i < 3; ++i) {
-            landmarks.Child("Silo")
-                .At({60.0 + i * 12, 9, -60})
-                .Scaled({8, 9, 8})
-                .With(Components::Mesh("Cylinder", P::Palette::steel))
-                .With(Components::BoxCollider());
+            landmarks.Child("Silo").At({60.0 + i * 12, 9, -60}).Scaled({8, 9, 8});
         }
-        P::Building(landmarks, "Barn", {-90, -90}, {40, 12, 25}, 0, {0.6, 0.2, 0.15});
+        P::PlaceholderBuilding(landmarks, "Barn", {-90, -90}, {40, 12, 25}, 0);
     } else if (place.kind == "warehouse") {
-        P::Building(landmarks, "Shed", {-120, -120}, {80, 14, 50}, 0, P::Palette::warehouse);
+        P::PlaceholderBuilding(landmarks, "Shed", {-120, -120}, {80, 14, 50}, 0);
     } else {
-        P::Building(landmarks, "Barn", {-90, -90}, {40, 12, 25}, 0, {0.6, 0.2, 0.15});
+        P::PlaceholderBuilding(landmarks, "Barn", {-90, -90}, {40, 12, 25}, 0);
     }
 }
 
 void PlaceMapBuilder::AddOffroadDetail(ContentObject& detail, const CityRow& place) const
 {
-    ContentObject& trees = detail.Child("Trees");
+    ContentObject& trees = detail.Child("Trees").With(OrderedJson{{"type", "Vegetation"}});
     const double line = WorldGraph::OffroadRadius - 40;
     for (double along = -340; along <= 340; along += 40) {
         for (Vec2 at : {Vec2{along, -line}, Vec2{along, line}, Vec2{-line, along}, Vec2{line, along}}) {

@@ -102,11 +102,19 @@ TEST_F(SdlInputBackendTest, AutoRepeatIsNoNewPress)
     EXPECT_TRUE(Input::GetKeyUp(Key::A));
 }
 
-TEST_F(SdlInputBackendTest, LosingFocusLetsGoOfHeldKeysAndTheMouse)
+TEST_F(SdlInputBackendTest, LosingFocusLetsGoOfHeldKeysTheMouseAndEveryFinger)
 {
     backend->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_w));
     backend->HandleEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 10, 10));
+    SDL_Event finger{};
+    finger.type = finger.tfinger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 4;
+    finger.tfinger.x = finger.tfinger.y = 0.25f;
+    backend->HandleEvent(finger);
     engine.RunFrame();
+    finger.type = finger.tfinger.type = SDL_FINGERMOTION;
+    finger.tfinger.x = 0.5f;
+    backend->HandleEvent(finger);
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -114,8 +122,12 @@ TEST_F(SdlInputBackendTest, LosingFocusLetsGoOfHeldKeysAndTheMouse)
     engine.RunFrame();
     EXPECT_TRUE(Input::GetKeyUp(Key::W));
     EXPECT_FALSE(Input::GetKey(Key::Mouse0));
-    ASSERT_EQ(Input::TouchCount(), 1);
+    ASSERT_EQ(Input::TouchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Cancelled);
+    EXPECT_EQ(Input::GetTouch(1).position, (Vector2{400, 450})) << "cancelled where it last was";
+    engine.RunFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
 }
 
 TEST_F(SdlInputBackendTest, TheMouseCountsFromTheBottomLeftAndTouchesAsFingerZero)

@@ -28,6 +28,10 @@ TEST_F(ScreenStateTest, TheResolutionSetsTheRenderingSizeAndLeavesTheWindow)
     EXPECT_EQ(Screen::WindowWidth(), 1920);
     EXPECT_EQ(Screen::WindowHeight(), 1080);
     EXPECT_FLOAT_EQ(Screen::ResolutionScale(), 0.7f);
+    // Input's window pixels land on the same spot of the smaller picture, from the same corner.
+    const Vector2 rendering = Screen::WindowToRendering({1920, 100});
+    EXPECT_FLOAT_EQ(rendering.x, 1344);
+    EXPECT_FLOAT_EQ(rendering.y, 70);
 }
 
 TEST_F(ScreenStateTest, ReplacingTheScreenIsNoticedByWhoeverDrawsToIt)

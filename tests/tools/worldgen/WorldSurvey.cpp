@@ -1,5 +1,7 @@
 #include "WorldSurvey.h"
 
+#include "career/Level.h"
+#include "career/MainLoader.h"
 #include "career/Map.h"
 #include "career/SwitchMap.h"
 #include "traffic/CurrentWaypoint.h"
@@ -151,6 +153,9 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
 
     UseContentRoots();
     Engine engine;
+    // The map's pieces stand in place of its placeholders, as in a drive on it.
+    Level::SetMap(id);
+    SceneObject::Create("MainLoader").AddComponent<MainLoader>();
     std::string error;
     if (!Scenes::Load(map.file, LoadSceneMode::Additive, error)) {
         map.loadError = error;
@@ -160,6 +165,7 @@ void WorldSurvey::Survey(const std::string& id, const std::string& path)
         map.loadError = error;
         return;
     }
+    engine.RunFrame();
     Physics::SyncTransforms(); // the colliders just loaded join the physics world
     WalkScene(map.file + "_A", [&](SceneObject& object) { map.detailMapTagged += object.tag == "Map"; });
     std::vector<const SceneObject*> switchZones;
