@@ -16,11 +16,8 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
-<<<<<<< HEAD
 class Projector;
-=======
 class TextMesh;
->>>>>>> main
 
 // One shadow map's share of a view: the sphere it covers and what casts into it, from anywhere
 // up the light's beam.

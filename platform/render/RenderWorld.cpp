@@ -10,11 +10,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
-<<<<<<< HEAD
 #include "platform/render/Projector.h"
-=======
 #include "platform/render/TextMesh.h"
->>>>>>> main
 #include "platform/screen/ScreenModule.h"
 
 #if GAME_WINDOW
@@ -67,13 +64,10 @@ void RenderWorld::Add(MeshRenderer& renderer) { renderers_.push_back(&renderer);
 void RenderWorld::Remove(MeshRenderer& renderer) { RemoveFrom(renderers_, renderer); }
 void RenderWorld::Add(ParticleEmitter& emitter) { emitters_.push_back(&emitter); }
 void RenderWorld::Remove(ParticleEmitter& emitter) { RemoveFrom(emitters_, emitter); }
-<<<<<<< HEAD
 void RenderWorld::Add(Projector& projector) { projectors_.push_back(&projector); }
 void RenderWorld::Remove(Projector& projector) { RemoveFrom(projectors_, projector); }
-=======
 void RenderWorld::Add(TextMesh& text) { texts_.push_back(&text); }
 void RenderWorld::Remove(TextMesh& text) { RemoveFrom(texts_, text); }
->>>>>>> main
 
 std::vector<Camera*> RenderWorld::CamerasInOrder() const
 {

@@ -43,13 +43,10 @@ public:
     void Remove(MeshRenderer& renderer);
     void Add(ParticleEmitter& emitter);
     void Remove(ParticleEmitter& emitter);
-<<<<<<< HEAD
     void Add(Projector& projector);
     void Remove(Projector& projector);
-=======
     void Add(TextMesh& text);
     void Remove(TextMesh& text);
->>>>>>> main
     // Overlay passes live as long as the engine, like the modules that own them. Higher layers draw
     // later, on top; passes of one layer keep the order they were added in.
     static constexpr int UiOverlayLayer = 0;
@@ -105,12 +102,9 @@ private:
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleEmitter*> emitters_;
-<<<<<<< HEAD
     std::vector<Projector*> projectors_;
     bool saidProjectorsOverBound_ = false;
-=======
     std::vector<TextMesh*> texts_;
->>>>>>> main
     std::vector<std::pair<int, OverlayPass*>> overlays_;
     std::vector<CameraView> lastViews_;
     std::vector<std::string> pendingCaptures_;
