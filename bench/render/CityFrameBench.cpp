@@ -5,15 +5,20 @@
 // time / 16.7 ms) and against the bare frame (a camera clearing the screen) of the same run; it
 // must stay well under 1. The CPU column counts every thread of the process, so a software
 // renderer's rasterising threads are in it.
+// The night street frame is drawn with the headlights' pools of four trucks (light projectors) and
+// without them; the program's figure is the ratio of the two, to stay at or below 1.15.
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/screen/Display.h"
+
+#include "bench/support/RatioMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +27,7 @@
 namespace {
 
 constexpr double FrameBudgetSeconds = 1.0 / 60.0;
+constexpr double ProjectorFigureToHold = 1.15;
 
 bool OpenBenchWindow()
 {
@@ -126,6 +132,63 @@ void BM_StreetFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StreetFrame)->Arg(0)->Arg(1)->ArgName("shadows")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// The street at night: no sun, a dim moon and ambient light, the sky behind.
+void AddNightStreet()
+{
+    AddStreetCamera();
+    AddCity(40, false);
+    SceneObject::Find("sun")->GetComponent<Light>()->intensity = 0.08f;
+    RenderSettings& settings = RenderSettings::Current();
+    settings.ambientColor = {0.06f, 0.07f, 0.1f, 1.0f};
+    settings.skyHorizonColor = {0.05f, 0.06f, 0.1f, 1.0f};
+    settings.skyZenithColor = {0.01f, 0.01f, 0.03f, 1.0f};
+}
+
+// The headlights of the truck in front of the camera and of three more up and down its street,
+// as the dipped beam sets them.
+void AddHeadlightPools()
+{
+    struct Lamp {
+        float z, yaw;
+    };
+    for (Lamp lamp : {Lamp{4, 0}, Lamp{30, 180}, Lamp{60, 0}, Lamp{90, 180}}) {
+        SceneObject& object = SceneObject::Create("projection_light");
+        object.transform().SetPosition({6, 1.2f, lamp.z});
+        object.transform().SetEulerAngles({10, lamp.yaw, 0});
+        Projector& projector = object.AddComponent<Projector>();
+        projector.fieldOfView = 60;
+        projector.aspectRatio = 2;
+        projector.farClipPlane = 35;
+        projector.ignoreLayers = (1u << 8) | (1u << 12) | (1u << 26);
+        projector.color = Color(1, 0.95f, 0.85f);
+        projector.intensity = 1.5f;
+    }
+}
+
+void BM_NightStreetFrame(benchmark::State& state)
+{
+    Engine engine;
+    if (!OpenBenchWindow()) return state.SkipWithError("no OpenGL 3.3 context");
+    AddNightStreet();
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_NightStreetFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_NightStreetFrameWithFourProjectors(benchmark::State& state)
+{
+    Engine engine;
+    if (!OpenBenchWindow()) return state.SkipWithError("no OpenGL 3.3 context");
+    AddNightStreet();
+    AddHeadlightPools();
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_NightStreetFrameWithFourProjectors)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatio(argc, argv,
+                        {"BM_NightStreetFrameWithFourProjectors", "BM_NightStreetFrame",
+                         "four projectors/none time for the night street frame", ProjectorFigureToHold});
+}

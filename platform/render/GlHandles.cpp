@@ -2,7 +2,9 @@
 
 #include "platform/engine/Log.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,19 +29,27 @@ GLuint CompileShader(GLenum stage, const char* source, const char* label)
 
 GlProgram BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* label)
 {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, label);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, label);
-    if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        if (fragment) glDeleteShader(fragment);
+    return BuildGlProgram({vertexSource}, {fragmentSource}, label);
+}
+
+GlProgram BuildGlProgram(std::initializer_list<const char*> vertexSources, std::initializer_list<const char*> fragmentSources,
+                         const char* label)
+{
+    std::vector<GLuint> shaders;
+    for (const char* source : vertexSources) shaders.push_back(CompileShader(GL_VERTEX_SHADER, source, label));
+    for (const char* source : fragmentSources) shaders.push_back(CompileShader(GL_FRAGMENT_SHADER, source, label));
+    const auto deleteShaders = [&shaders] {
+        for (GLuint shader : shaders)
+            if (shader) glDeleteShader(shader);
+    };
+    if (std::find(shaders.begin(), shaders.end(), 0u) != shaders.end()) {
+        deleteShaders();
         return {};
     }
     GlProgram program(glCreateProgram());
-    glAttachShader(program.Get(), vertex);
-    glAttachShader(program.Get(), fragment);
+    for (GLuint shader : shaders) glAttachShader(program.Get(), shader);
     glLinkProgram(program.Get());
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    deleteShaders();
     GLint linked = GL_FALSE;
     glGetProgramiv(program.Get(), GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {

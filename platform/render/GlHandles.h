@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <initializer_list>
 #include <utility>
 
 // Owners of OpenGL names. They delete their object when they go; the render world is torn
@@ -86,3 +87,6 @@ inline GlRenderbuffer MakeGlRenderbuffer()
 
 // Compiles and links a vertex and fragment shader; an empty program (and a logged reason) on failure.
 GlProgram BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* label);
+// The same with several shaders per stage: one of each holds main, the others functions it declares.
+GlProgram BuildGlProgram(std::initializer_list<const char*> vertexSources, std::initializer_list<const char*> fragmentSources,
+                         const char* label);

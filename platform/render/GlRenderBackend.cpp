@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlProjectorShader.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -61,7 +62,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create()
 bool GlRenderBackend::Build()
 {
     skyProgram_ = BuildGlProgram(GlShaders::SkyVertex, GlShaders::SkyFragment, "sky");
-    meshProgram_ = BuildGlProgram(GlShaders::MeshVertex, GlShaders::MeshFragment, "mesh");
+    meshProgram_ = BuildGlProgram({GlShaders::MeshVertex, GlShaders::ProjectorVertex},
+                                  {GlShaders::MeshFragment, GlShaders::ProjectorFragment}, "mesh");
     quadProgram_ = BuildGlProgram(GlShaders::QuadVertex, GlShaders::QuadFragment, "screen quad");
     billboardProgram_ = BuildGlProgram(GlShaders::BillboardVertex, GlShaders::BillboardFragment, "billboard");
     if (!skyProgram_ || !meshProgram_ || !quadProgram_ || !billboardProgram_) return false;
@@ -77,6 +79,7 @@ bool GlRenderBackend::Build()
              at("uPointColor"), at("uPointRange"), at("uFogMode"), at("uFogColor"), at("uFogParameters"),
              at("uUnlit"), at("uShadowCascades"), at("uWorldToShadow"), at("uShadowTexelMetres"),
              at("uShadowDepthBias"), at("uShadowMap"), at("uShadowAtlas")};
+    projectors_.Locate(program);
     shadowsAvailable_ = shadows_.Build();
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareRenderer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -265,6 +268,7 @@ void GlRenderBackend::DrawCamera(const CameraView& view)
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_.Get());
     SetFrameUniforms(view, shadowCascades);
+    projectors_.SetViewUniforms(view, textures_, frame_);
     for (const MeshRenderer* renderer : view.renderers) DrawRenderer(*renderer);
     DrawEmitters(view);
     DrawTexts(view);
@@ -279,6 +283,7 @@ void GlRenderBackend::DrawRenderer(const MeshRenderer& renderer)
     const GlMeshCache::Entry& entry = meshes_.Get(*mesh, frame_);
     const Matrix4 model = renderer.transform().LocalToWorld();
     glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, model.m);
+    projectors_.SetForDraw(renderer);
     glBindVertexArray(entry.vertexArray.Get());
     static const Material fallback;
     for (size_t slot = 0; slot < entry.submeshes.size(); ++slot) {

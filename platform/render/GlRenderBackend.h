@@ -2,6 +2,7 @@
 
 #include "platform/render/GlHandles.h"
 #include "platform/render/GlMeshCache.h"
+#include "platform/render/GlProjectors.h"
 #include "platform/render/GlScreenTarget.h"
 #include "platform/render/GlShadowMap.h"
 #include "platform/render/GlTextureCache.h"
@@ -64,6 +65,7 @@ private:
     GlBuffer quadBuffer_;
     GlMeshCache meshes_;
     GlShadowMap shadows_;
+    GlProjectors projectors_;
     bool shadowsAvailable_ = false;
     bool softwareRenderer_ = false;
     GlTextureCache textures_;

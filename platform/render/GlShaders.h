@@ -47,9 +47,12 @@ uniform mat4 uWorldToShadow[2];
 out vec3 vFromCamera;
 out vec3 vShadow[2];
 out vec2 vUv;
+// In the projectors' own vertex shader (GlProjectorShader.h), linked into the same program.
+void ProjectorCoordinates(vec3 fromCamera);
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vFromCamera = world.xyz - uCameraPosition;
+    ProjectorCoordinates(vFromCamera);
     // The sun's maps are parallel projections, so their coordinates interpolate exactly.
     vShadow[0] = (uWorldToShadow[0] * world).xyz;
     vShadow[1] = (uWorldToShadow[1] * world).xyz;
@@ -90,6 +93,9 @@ uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadowAtlas[2];
 in vec3 vShadow[2];
 out vec4 outColor;
+
+// In the projectors' own fragment shader (GlProjectorShader.h), linked into the same program.
+vec3 ProjectorLight(vec3 fromCamera, vec3 normal);
 
 // 1 in the sun, 0 in a caster's shadow; the first directional light is the one that casts. The
 // nearest cascade that holds the point answers with one linear compare (a 2x2 filter) from the one
@@ -139,6 +145,7 @@ void main() {
         float falloff = clamp(1.0 - distance / uPointRange[i], 0.0, 1.0);
         light += uPointColor[i] * falloff * falloff * max(dot(normal, toLight / max(distance, 1e-4)), 0.0);
     }
+    light += ProjectorLight(vFromCamera, normal);
     vec3 color = (uUnlit ? albedo.rgb : albedo.rgb * light) + uEmission;
     color = mix(uFogColor, color, FogFactor(length(toCamera)));
     outColor = vec4(color, albedo.a);

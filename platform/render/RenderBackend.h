@@ -16,6 +16,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
+class Projector;
 class TextMesh;
 
 // One shadow map's share of a view: the sphere it covers and what casts into it, from anywhere
@@ -39,6 +40,8 @@ struct CameraView {
     std::vector<const ParticleEmitter*> emitters;
     std::vector<const TextMesh*> texts;
     std::vector<const Light*> lights;
+    // The enabled light projectors nearest the camera, at most Projector::MaxPerView, nearest first.
+    std::vector<const Projector*> projectors;
     // The directional light with hard shadows, when the quality level allows them, and its
     // cascades, nearest first: each covers a sphere around a slice of the view from the camera
     // out, the near one small (crisp shadows close by), the last out to the shadow distance.

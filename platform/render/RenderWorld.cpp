@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/Projector.h"
 #include "platform/render/TextMesh.h"
 #include "platform/screen/ScreenModule.h"
 
@@ -63,6 +64,8 @@ void RenderWorld::Add(MeshRenderer& renderer) { renderers_.push_back(&renderer);
 void RenderWorld::Remove(MeshRenderer& renderer) { RemoveFrom(renderers_, renderer); }
 void RenderWorld::Add(ParticleEmitter& emitter) { emitters_.push_back(&emitter); }
 void RenderWorld::Remove(ParticleEmitter& emitter) { RemoveFrom(emitters_, emitter); }
+void RenderWorld::Add(Projector& projector) { projectors_.push_back(&projector); }
+void RenderWorld::Remove(Projector& projector) { RemoveFrom(projectors_, projector); }
 void RenderWorld::Add(TextMesh& text) { texts_.push_back(&text); }
 void RenderWorld::Remove(TextMesh& text) { RemoveFrom(texts_, text); }
 
@@ -89,6 +92,7 @@ CameraView RenderWorld::BuildView(const Camera& camera) const
     view.height = camera.PixelHeight();
     view.settings = settings;
     view.lights.assign(lights_.begin(), lights_.end());
+    view.projectors = Projector::NearestTo(projectors_, view.position, Projector::MaxPerView);
 
     const Vector3 forward = camera.transform().Forward();
     const auto planes = FrustumPlanes(view.projection * view.view);
@@ -204,6 +208,11 @@ void RenderWorld::Render()
     EnsureBackend();
     backend_->BeginFrame(screen_.RenderWidth(), screen_.RenderHeight(), screen_.WindowWidth(), screen_.WindowHeight());
     lastViews_.clear();
+    if (projectors_.size() > Projector::MaxPerView && !saidProjectorsOverBound_) {
+        Log::Warning("render: ", projectors_.size(), " light projectors enabled, each view draws the nearest ",
+                     Projector::MaxPerView);
+        saidProjectorsOverBound_ = true;
+    }
     for (const Camera* camera : CamerasInOrder()) {
         lastViews_.push_back(BuildView(*camera));
         backend_->DrawCamera(lastViews_.back());

@@ -14,6 +14,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
+class Projector;
 class ScreenModule;
 class TextMesh;
 
@@ -42,6 +43,8 @@ public:
     void Remove(MeshRenderer& renderer);
     void Add(ParticleEmitter& emitter);
     void Remove(ParticleEmitter& emitter);
+    void Add(Projector& projector);
+    void Remove(Projector& projector);
     void Add(TextMesh& text);
     void Remove(TextMesh& text);
     // Overlay passes live as long as the engine, like the modules that own them. Higher layers draw
@@ -54,6 +57,7 @@ public:
     const std::vector<Light*>& Lights() const { return lights_; }
     const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
     const std::vector<ParticleEmitter*>& Emitters() const { return emitters_; }
+    const std::vector<Projector*>& Projectors() const { return projectors_; }
 
     // Cameras on active objects that are enabled, in drawing order (depth, then age).
     std::vector<Camera*> CamerasInOrder() const;
@@ -98,6 +102,8 @@ private:
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleEmitter*> emitters_;
+    std::vector<Projector*> projectors_;
+    bool saidProjectorsOverBound_ = false;
     std::vector<TextMesh*> texts_;
     std::vector<std::pair<int, OverlayPass*>> overlays_;
     std::vector<CameraView> lastViews_;

@@ -5,6 +5,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Polyline.h"
+#include "platform/render/Projector.h"
 #include "platform/render/SceneSettings.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Polyline", "width", "30", Holds<Polyline>([](const Polyline& l) { return l.width == 30; })},
         FieldCase{"Polyline", "texture", R"({"asset": "Textures/route"})",
                   Holds<Polyline>([](const Polyline& l) { return l.texture && l.texture->GetPixel(0, 0) == Color::magenta; })},
+        FieldCase{"Projector", "fieldOfView", "30", Holds<Projector>([](const Projector& p) { return p.fieldOfView == 30; })},
+        FieldCase{"Projector", "aspectRatio", "2.5", Holds<Projector>([](const Projector& p) { return p.aspectRatio == 2.5f; })},
+        FieldCase{"Projector", "nearClipPlane", "0.5", Holds<Projector>([](const Projector& p) { return p.nearClipPlane == 0.5f; })},
+        FieldCase{"Projector", "farClipPlane", "60", Holds<Projector>([](const Projector& p) { return p.farClipPlane == 60; })},
+        FieldCase{"Projector", "ignoreLayers", "67113216",
+                  Holds<Projector>([](const Projector& p) {
+                      return p.ignoreLayers == 67113216u && !p.LightsLayer(8) && !p.LightsLayer(12) && !p.LightsLayer(26) &&
+                             p.LightsLayer(17);
+                  })},
+        FieldCase{"Projector", "color", "[1, 0.9, 0.7]", Holds<Projector>([](const Projector& p) { return p.color == Color(1, 0.9f, 0.7f); })},
+        FieldCase{"Projector", "intensity", "2", Holds<Projector>([](const Projector& p) { return p.intensity == 2; })},
+        FieldCase{"Projector", "cookie", R"({"asset": "Textures/route"})",
+                  Holds<Projector>([](const Projector& p) { return p.cookie && p.cookie->GetPixel(0, 0) == Color::magenta; })},
         FieldCase{"AnimationPlayer", "defaultClip", "\"open\"",
                   Holds<AnimationPlayer>([](const AnimationPlayer& a) { return a.defaultClip == "open"; })},
         FieldCase{"AnimationPlayer", "speed", "0.5", Holds<AnimationPlayer>([](const AnimationPlayer& a) { return a.speed == 0.5f; })}),
