@@ -362,12 +362,12 @@ std::shared_ptr<Texture> PauseMenu::ChangeFlags(int id) { return VehicleFlags::P
 
 void PauseMenu::PopulateFlagButtons()
 {
-    small_flags.assign(FlagButtonCount, {});
-    big_flags.assign(FlagButtonCount, {});
     if (!flag_part || !container_small_flags || !container_big_flags) {
-        Log::Warning("garage: the flag lists lack their button template or containers");
+        Log::Warning("garage: the flag lists lack their button template or containers; no flag buttons made");
         return;
     }
+    small_flags.assign(FlagButtonCount, {});
+    big_flags.assign(FlagButtonCount, {});
     const auto make = [this](SceneObject& container, int group, int k, int price) -> TuningPartFlag* {
         SceneObject* clone = Instantiate(*flag_part);
         clone->name = "part_" + std::to_string(k + 1);

@@ -49,7 +49,8 @@ std::string Upper(std::string text)
 }
 
 // The role button of the panel's bottom row, as the HUD's buttons carry theirs.
-void AddRoleButton(ContentObject& panel, const char* name, const char* role, const char* caption, double x, Rgb colour)
+void AddRoleButton(ContentObject& panel, const char* name, const char* role, const char* icon, const char* caption, double x,
+                   Rgb colour)
 {
     ContentObject& button = panel.Child(name).At({x, 40, 0});
     OrderedJson plate = Plate(colour, 1, 220, 56);
@@ -57,9 +58,12 @@ void AddRoleButton(ContentObject& panel, const char* name, const char* role, con
     button.With(std::move(plate)).With({{"type", "ui::HitBox"}}).With(Pressable(colour));
     button.With({{"type", "InputController"}, {"main", Components::Ref("Main")},
                  {"pause_menu", Components::Ref(UpgradePanelBuilder::MenuName)}, {role, true}});
-    OrderedJson label = Text(caption, 200, 40, 24);
+    OrderedJson picture = Icon(icon, 40);
+    picture["depth"] = 1;
+    button.Child("Icon").At({-78, 0, 0}).With(std::move(picture));
+    OrderedJson label = Text(caption, 150, 36, 24);
     label["depth"] = 1;
-    button.Child("Caption").With(std::move(label));
+    button.Child("Caption").At({18, 0, 0}).With(std::move(label));
 }
 
 } // namespace
@@ -89,8 +93,8 @@ ContentObject UpgradePanelBuilder::Panel() const
     value["depth"] = 1;
     total.Child("val_total_upgrades_cost").With(std::move(value));
 
-    AddRoleButton(panel, "btn_paint", "paint_upgrade_truck", "PAINT", -240, {0.12, 0.45, 0.75});
-    AddRoleButton(panel, "btn_apply", "apply_truck_upgrades", "BUY", 240, {0.12, 0.58, 0.22});
+    AddRoleButton(panel, "btn_paint", "paint_upgrade_truck", "upgrade_truck", "PAINT", -240, {0.12, 0.45, 0.75});
+    AddRoleButton(panel, "btn_apply", "apply_truck_upgrades", "ok", "BUY", 240, {0.12, 0.58, 0.22});
 
     ContentObject& lists = panel.Child("Lists");
     for (const TuningCatalogue::GroupRow& row : catalogue_.Groups()) AddList(lists, row);
