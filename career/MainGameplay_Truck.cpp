@@ -11,6 +11,7 @@
 #include "multiplayer/Gameplay_GPGS.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/WorldLabel.h"
@@ -198,5 +199,6 @@ void MainGameplay::SpawnGarageCopy(int truckId)
     }
     if (pause_menu) pause_menu->currVehicle = truckId;
     if (showroom_vehicle) showroom_vehicle->main = this;
-    if (GarageCam) GarageCam->SetActive(false);
+    // The camera goes off but its object stays, so the garage's 3D buttons still find it by name.
+    if (Camera* garageCamera = GarageCam ? GarageCam->GetComponent<Camera>() : nullptr) garageCamera->SetEnabled(false);
 }

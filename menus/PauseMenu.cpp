@@ -2,12 +2,24 @@
 
 #include "career/Level.h"
 #include "career/MainGameplay.h"
+#include "menus/TuningPart.h"
+#include "menus/TuningPartFlag.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/keyboard/Keyboard.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Label.h"
 #include "truck/VehicleController.h"
 
 REGISTER_COMPONENT(PauseMenu, FIELD(main), FIELD(currVehicle), FIELD(currentPanel), FIELD(last_panel),
-                   FIELD(last_update_reward_video))
+                   FIELD(last_update_reward_video), FIELD(val_total_upgrades_cost), FIELD(total_upgrades_cost),
+                   FIELD(bullbars), FIELD(grill_leds), FIELD(top_rollbars), FIELD(antennas), FIELD(nameplates),
+                   FIELD(beacon_lights), FIELD(exhausts), FIELD(wheels_f), FIELD(wheels_r), FIELD(paints),
+                   FIELD(framecovers), FIELD(small_flags), FIELD(big_flags), FIELD(blowoff), FIELD(list_bullbars),
+                   FIELD(list_grill_leds), FIELD(list_top_rollbars), FIELD(list_antennas), FIELD(list_nameplates),
+                   FIELD(list_beacon_lights), FIELD(list_exhausts), FIELD(list_wheels_f), FIELD(list_wheels_r),
+                   FIELD(list_paints), FIELD(list_framecovers), FIELD(list_small_flags), FIELD(list_big_flags),
+                   FIELD(list_blowoff), FIELD(container_small_flags), FIELD(container_big_flags), FIELD(flag_part))
 
 void PauseMenu::SetPanel(int panel)
 {
@@ -44,16 +56,6 @@ void PauseMenu::DrivingModeSet()
     Level::SetSetDrivingPopup(1);
     Back();
     if (main && main->vController) main->vController->RefreshSteeringMode();
-}
-
-void PauseMenu::TuningList(int /*group*/)
-{
-    // Will list the tuning parts of the group.
-}
-
-void PauseMenu::ApplyUpgrades()
-{
-    // Will buy the parts in the price basket and fit them to the driven truck.
 }
 
 void PauseMenu::PurchaseTruck()

@@ -13,6 +13,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "menus/ShowroomVehicle.h"
 #include "platform/engine/Log.h"
 #include "platform/sky/SkyController.h"
@@ -374,7 +375,11 @@ TEST_F(DriveStartTest, TheGarageCopyStandsInTheShowroomOnceThatSceneIsThere)
     ExpectNear(copy.transform().Position(), main.SpawnGarage->transform().Position(), "at the garage spawn");
     EXPECT_EQ(main.showroom_vehicle->main.Get(), &main);
     EXPECT_EQ(main.pause_menu->currVehicle, 12);
-    EXPECT_FALSE(main.GarageCam->ActiveSelf());
+    ASSERT_TRUE(main.GarageCam);
+    EXPECT_EQ(main.GarageCam->name, "GarageCamera");
+    ASSERT_NE(main.GarageCam->GetComponent<Camera>(), nullptr);
+    EXPECT_FALSE(main.GarageCam->GetComponent<Camera>()->Enabled()) << "off until the garage opens";
+    EXPECT_TRUE(main.GarageCam->ActiveSelf()) << "found by name by the garage's 3D buttons";
     ASSERT_TRUE(main.GarageLight);
     EXPECT_EQ(main.GarageLight->name, "Garage_Light");
     EXPECT_FALSE(main.GarageLight->ActiveSelf()) << "off until the garage opens";

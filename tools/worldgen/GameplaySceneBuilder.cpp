@@ -1,6 +1,7 @@
 #include "tools/worldgen/GameplaySceneBuilder.h"
 
 #include "tools/worldgen/CompanyLayout.h"
+#include "tools/worldgen/UpgradePanelBuilder.h"
 
 namespace {
 
@@ -65,5 +66,5 @@ bool GameplaySceneBuilder::Build(const OrderedJson& handWritten, OrderedJson& sc
     for (const CityRow& city : tables_.cities) cities.push_back(Components::Ref(CityPath(city.id)));
     (*controller)["cities"] = std::move(cities);
     scene["objects"].push_back(Cities().ToJson());
-    return true;
+    return UpgradePanelBuilder(catalogue_).AddTo(scene, error);
 }

@@ -2,15 +2,20 @@
 
 #include "tools/worldgen/ContentObject.h"
 #include "tools/worldgen/WorldGraph.h"
+#include "truck/TuningCatalogue.h"
 
 #include <string>
 
 // The final scene "Gameplay": the hand-written scene (its controller "Main", HUD and garage) with
 // the career world added, a root "Cities" holding one City per numeric map and its Company
-// objects, which the controller's `cities` list names in map id order.
+// objects, which the controller's `cities` list names in map id order, and the garage's upgrade
+// panel with the catalogue's option buttons.
 class GameplaySceneBuilder {
 public:
-    GameplaySceneBuilder(const WorldTables& tables, const WorldGraph& graph) : tables_(tables), graph_(graph) {}
+    GameplaySceneBuilder(const WorldTables& tables, const WorldGraph& graph, const TuningCatalogue& catalogue)
+        : tables_(tables), graph_(graph), catalogue_(catalogue)
+    {
+    }
 
     // False, with the reason, when the hand-written scene has no root "Main" with a MainGameplay.
     bool Build(const OrderedJson& handWritten, OrderedJson& scene, std::string& error) const;
@@ -21,4 +26,5 @@ public:
 private:
     const WorldTables& tables_;
     const WorldGraph& graph_;
+    const TuningCatalogue& catalogue_;
 };

@@ -69,7 +69,7 @@ void GarageModelPieces::AddTuningButtons(ContentObject& truck, const TuningSpawn
     ContentObject& buttons = truck.Child("3D_Buttons").Layer(ButtonLayer);
     for (size_t i = 0; i < Buttons().size(); ++i) {
         ContentObject& button = buttons.Child(Buttons()[i].name).Layer(ButtonLayer).At(places[i]).Scaled({0.35, 0.35, 0.35});
-        button.With(Components::BoxCollider());
+        button.With(Components::BoxCollider()).With({{"type", "Button3D"}, {"group_id", Buttons()[i].group}});
         OrderedJson disc = Components::Mesh("Sphere", ButtonColour, false);
         disc["materials"][0]["emission"] = OrderedJson::array({0.05, 0.3, 0.45});
         button.Child("Icon").Layer(ButtonLayer).With(std::move(disc));

@@ -168,7 +168,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (argc >= 5 && !WriteFinalScene(argv[4], scenes, GameplaySceneBuilder(tables, graph))) return 1;
+    if (argc >= 5 && !WriteFinalScene(argv[4], scenes, GameplaySceneBuilder(tables, graph, *catalogue))) return 1;
     if (argc == 6) {
         if (!WriteFinalScene(argv[5], scenes, MainMenuSceneBuilder(tables))) return 1;
         if (!MenuMusic::Write(resources, error)) {
