@@ -77,11 +77,14 @@ REGISTER_COMPONENT(MainGameplay,
 
                    // saving and truck change
 
+                   // pause and photo mode
+                   FIELD(Panel_Pause), FIELD(screenshot_border),
+
                    // start-up
                    FIELD(coins_sound),
                    FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),
                    FIELD(GarageCam), FIELD(main_camera), FIELD(minimap), FIELD(pause_menu), FIELD(multiplayer_gpgs),
-                   FIELD(sky_script), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
+                   FIELD(sky_script), FIELD(sky_transform), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
                    FIELD(speed_unit_label), FIELD(timer_label), FIELD(timer), FIELD(damage_panel),
                    FIELD(camera_shutter), FIELD(pause_theme_song), FIELD(btn_cb_radio), FIELD(btn_change_truck),
                    FIELD(btn_upgrade_truck), FIELD(btn_cancel_job),

@@ -24,6 +24,8 @@ public:
     std::string leaderboard_jobs;
     // The career milestones, in the order they are tested (jobs, experience, hours, distance).
     std::vector<std::string> achievements;
+    // Where photo mode posts a picture (a form with the JPEG); https only, loopback http in tests.
+    std::string photo_upload;
 
     // The stored configuration; none (with an error in the log) when the asset is missing.
     static const ServicesConfig* Get();
