@@ -11,6 +11,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -216,6 +218,28 @@ TEST_F(PauseDriveTest, LeavingThePauseFromPhotoModeEndsPhotoMode)
     main.PhotoMode(!main.photomode);
     EXPECT_TRUE(main.photomode);
     EXPECT_TRUE(Shows(main.Panel_PhotoMode));
+}
+
+// The photo panel and the pause panel carry one button per role, and the garage its camera and light.
+TEST_F(PauseDriveTest, ThePanelsCarryTheirButtonsAndTheGarageItsCameraAndLight)
+{
+    MainGameplay& main = StartStandingDrive();
+    auto rolesIn = [](const Ref<FlyPanel>& panel) {
+        std::multiset<std::string> roles;
+        for (const InputController* button : panel->Owner().GetComponentsInChildren<InputController>(true))
+            if (const InputController::Role* role = button->CurrentRole()) roles.insert(std::string(role->name));
+        return roles;
+    };
+    EXPECT_EQ(rolesIn(main.Panel_PhotoMode), (std::multiset<std::string>{"take_screenshot", "save_current_screen", "upload_pic",
+                                                                          "share_screen_fb", "close_current_screen"}));
+    EXPECT_EQ(rolesIn(main.Panel_Pause), (std::multiset<std::string>{"resume", "photomode"}));
+    EXPECT_TRUE(main.btn_take_screenshot->transform().IsChildOf(main.Panel_PhotoMode->Owner().transform()));
+    EXPECT_TRUE(main.screenshot_border->Owner().transform().IsChildOf(main.screenshot_texture->Owner().transform()))
+        << "the frame hides with the thumbnail";
+    main.Pause(true);
+    EXPECT_EQ(SceneObject::Find("GarageCamera"), main.GarageCam.Get()) << "the garage looks its camera up by name";
+    EXPECT_NE(main.GarageCam->GetComponent<Camera>(), nullptr);
+    EXPECT_NE(main.GarageLight->GetComponent<Light>(), nullptr);
 }
 
 // --- the capture
