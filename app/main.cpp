@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/gameservices/GameServices.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/Physics.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
         Log::Error("the stored settings in ", dataDir.string(), " can't be opened; nothing will be kept this run");
         StoredSettings::UseInMemory();
     }
+    GameServices::SetDataFolder(dataDir); // saved games beside the stored settings
 
     EngineOptions options;
     // A window runs on the real clock; headless runs step a fixed one so that they repeat.

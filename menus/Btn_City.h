@@ -13,6 +13,9 @@ public:
     int id = 0;
     Ref<SceneObject> img_off, img_on;
 
+    // Picks this place: the only one shown selected, also stored as the online map.
     void TurnOn();
     void TurnOff();
+    // The release picks the place; the press down alone does nothing.
+    void OnPress(bool isDown) override;
 };

@@ -17,6 +17,11 @@ public:
     Ref<ui::Label> val_city;
     int curr_city = 0;
 
+    static constexpr int NamedPlaces = 24; // map ids 0 to 23 have a place name
+
+    void OnStart() override;
+
+    // Any id is chosen; only the named places change the label.
     void SetCity(int id);
     void RefreshCities();
 };

@@ -2,8 +2,10 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Task.h"
 #include "platform/render/Material.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ namespace ui {
 class Picture;
 class Sprite;
 class TextInput;
+class Widget;
 }
 
 // The controller of the scene "MainMenu": prepares the scene when it loads, runs the menu's
@@ -69,6 +72,14 @@ public:
 
     static inline bool controller_connected = false;
 
+    // The saved game the cloud record goes to.
+    static constexpr const char* CloudSaveName = "career";
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
+
     void SetPanel(int p);
     void Back();
     void StartGame();
@@ -78,4 +89,31 @@ public:
     void ApplySavedVehicleTuning();
     void SetUsername();
     void SaveToCloud();
+    void SaveGame(const std::string& savedGame, const std::vector<std::uint8_t>& data, long long playedTimeTicks);
+    void LoadGameData(const std::string& savedGame);
+
+    // Step-wise fades: the overlay in (then the loading scene), the overlay out, the listener.
+    Task FadeIn(Ref<ui::Widget> widget, float seconds);
+    Task FadeOuter(Ref<ui::Widget> widget, float seconds);
+    Task VolumeFader(bool on, float seconds);
+
+    // A new career's paint of the truck, by id 0 to 40.
+    static int DefaultPaint(int truckId);
+    // The cloud-save record of the stored career: 96 bytes of values, then one digit per truck.
+    static std::vector<std::uint8_t> CloudRecord();
+
+private:
+    CustomPanel* PanelObject(int index) const; // the fourteen panel fields in order
+    void CloseAllBut(int p);
+    void FocusButton(int index);
+    void DressForWinter();
+    void HandleEscape();
+    void ShowPromotionWhenReady();
+    void HandOver();
+    void ShowTruck(int truckId);
+    void OnSavedGameWritten(bool written);
+    void OnSavedGameDataRead(bool read);
+
+    bool handingOver_ = false;
+    TaskHandle overlayFadeOut_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 class MainGameplay;
+class MeshRenderer;
 class SceneObject;
 class Texture;
 
@@ -37,6 +38,11 @@ public:
     std::string truck_chassis = "4x2";
     int truck_fueltank = 1200;
     std::shared_ptr<Texture> small_flag_texture, big_flag_texture;
+    // The body's renderers that wear the paint: at creation they take this model's own copy of
+    // `main_material`, so a repaint shows on them and on no other copy of the template.
+    std::vector<Ref<MeshRenderer>> paint_renderers;
+
+    void OnCreate() override;
 
     void ActivateTuning(bool on);
     void Deactivate();
@@ -57,4 +63,15 @@ public:
     void ChangeFrontWheels(int id);
     void ChangeRearWheels(int id);
     void ChangeNamePlateText(std::string txt);
+
+private:
+    // Removes the kind's fitted part, then fits part `id` of the tuning group from the resource
+    // prefix + id at the spawn, unless `id` is -1 or the garage sells no such part; the new part
+    // or none.
+    SceneObject* FitPart(Ref<SceneObject>& fitted, const Ref<SceneObject>& spawn, int group, const char* prefix, int id);
+    // Removes a fitted flag and fits the one flag model at the spawn, unless `id` is -1.
+    SceneObject* FitFlag(Ref<SceneObject>& fitted, const Ref<SceneObject>& spawn, const char* resource, int id);
+    void FitWheels(std::vector<Ref<SceneObject>>& wheels, const std::vector<Ref<SceneObject>>& pivots, int group,
+                   const char* prefix, int id, int halfTurnedSlots);
+    void TakeOwnPaint();
 };

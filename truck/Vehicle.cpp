@@ -19,6 +19,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/vehicle/Drivetrain.h"
 #include "traffic/Police.h"
+#include "truck/BodyShader.h"
 #include "truck/CamTouchExt.h"
 #include "truck/CameraController.h"
 #include "truck/CrashDamage.h"
@@ -44,10 +45,6 @@ REGISTER_COMPONENT(Vehicle, FIELD(trailer_attach), FIELD(veh_cameras), FIELD(tra
 namespace {
 
 constexpr std::string_view DriverClip = "steer";
-// Quality tier 0 draws the plainest shader; the car paint only suits the older models' bodies.
-constexpr const char* SimpleShader = "Simple/Diffuse";
-constexpr const char* CarPaintShader = "Truck/CarPaint";
-constexpr int CarPaintTruckLimit = 28;
 
 struct FlagWave {
     float aboveSpeed;
@@ -69,9 +66,7 @@ void Vehicle::OnCreate()
     framecover_material = std::make_shared<Material>(*main_material);
     framecover_material->SetTexture("_MainTex", nullptr);
     framecover_material->SetTexture("_NormalMap", nullptr);
-    const std::string shader = Level::GetDeviceRange() <= 0 ? SimpleShader
-                               : id < CarPaintTruckLimit    ? CarPaintShader
-                                                            : std::string(Material::DefaultShader);
+    const std::string shader = BodyShader::For(id);
     main_material->shader = shader;
     framecover_material->shader = shader;
 }

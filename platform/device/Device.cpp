@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@ struct HandSet {
     std::optional<SystemLanguage> language;
     int screenWidth = 0;
     int screenHeight = 0;
+    std::optional<LocalDateTime> localNow;
 };
 
 HandSet& Values()
@@ -100,6 +102,17 @@ void Device::SetScreenSize(int width, int height)
     Values().screenWidth = width;
     Values().screenHeight = height;
 }
+
+LocalDateTime Device::LocalNow()
+{
+    if (Values().localNow) return *Values().localNow;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void Device::SetLocalNow(LocalDateTime moment) { Values().localNow = moment; }
 
 void Device::ResetForTests() { Values() = HandSet{}; }
 

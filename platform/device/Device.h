@@ -24,7 +24,17 @@ enum class SystemLanguage {
     Danish,
 };
 
-// What the game asks of the machine it runs on: memory, language and screen size. Each value
+// A moment of the local calendar and clock; month 1 to 12, day 1 to 31.
+struct LocalDateTime {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// What the game asks of the machine it runs on: memory, language, screen size and the local time. Each value
 // can be set by hand, which the app does for the screen and tests do to stand in for a phone.
 class Device {
 public:
@@ -43,6 +53,11 @@ public:
     static int ScreenWidth();
     static int ScreenHeight();
     static void SetScreenSize(int width, int height);
+
+    // The local date and time: the system clock in the local time zone, or the moment set by hand,
+    // which then stands still (a test of a dated event wants that day, not the next one).
+    static LocalDateTime LocalNow();
+    static void SetLocalNow(LocalDateTime moment);
 
     // Drops every value set by hand. Tests only.
     static void ResetForTests();

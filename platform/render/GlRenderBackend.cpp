@@ -9,6 +9,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/TextMesh.h"
 
 #include <algorithm>
 #include <string>
@@ -166,8 +167,9 @@ void GlRenderBackend::DrawSky(const CameraView& view)
     const RenderSettings& settings = view.settings;
     glUseProgram(skyProgram_.Get());
     glUniform3fv(sky_.corners, 4, corners);
-    glUniform3f(sky_.horizon, settings.skyHorizonColor.r, settings.skyHorizonColor.g, settings.skyHorizonColor.b);
-    glUniform3f(sky_.zenith, settings.skyZenithColor.r, settings.skyZenithColor.g, settings.skyZenithColor.b);
+    const Color horizon = settings.SkyHorizon(), zenith = settings.SkyZenith();
+    glUniform3f(sky_.horizon, horizon.r, horizon.g, horizon.b);
+    glUniform3f(sky_.zenith, zenith.r, zenith.g, zenith.b);
     const Vector3 sun = settings.sunDirection.Normalized();
     glUniform3f(sky_.sunDirection, sun.x, sun.y, sun.z);
     glUniform3f(sky_.sunGlow, settings.sunGlowColor.r, settings.sunGlowColor.g, settings.sunGlowColor.b);
@@ -265,6 +267,7 @@ void GlRenderBackend::DrawCamera(const CameraView& view)
     SetFrameUniforms(view, shadowCascades);
     for (const MeshRenderer* renderer : view.renderers) DrawRenderer(*renderer);
     DrawEmitters(view);
+    DrawTexts(view);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
@@ -330,6 +333,41 @@ void GlRenderBackend::DrawEmitters(const CameraView& view)
         glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(*material->mainTexture, frame_) : textures_.White());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)), vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram_.Get());
+}
+
+// Each text mesh is one quad of its painted letters, blended over the world like the particles.
+void GlRenderBackend::DrawTexts(const CameraView& view)
+{
+    if (view.texts.empty()) return;
+    const Matrix4 viewProjection = ToGlClip(view.projection) * view.view;
+    glUseProgram(billboardProgram_.Get());
+    glUniformMatrix4fv(billboardViewProjection_, 1, GL_FALSE, viewProjection.m);
+    glUniform1i(billboardTexture_, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(billboardArray_.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_.Get());
+    for (const TextMesh* text : view.texts) {
+        const std::shared_ptr<Texture>& picture = text->Picture();
+        if (!picture) continue;
+        const auto corners = text->LocalCorners(static_cast<float>(picture->Width()) / static_cast<float>(std::max(picture->Height(), 1)));
+        const Matrix4 model = text->transform().LocalToWorld();
+        const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        BillboardVertex vertices[6];
+        int n = 0;
+        for (int corner : {0, 1, 2, 0, 2, 3}) {
+            const Vector3 p = model.MultiplyPoint(corners[static_cast<size_t>(corner)]);
+            vertices[n++] = {p.x, p.y, p.z, uvs[corner].x, uvs[corner].y, 1, 1, 1, 1};
+        }
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(*picture, frame_));
+        glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -45,6 +45,7 @@ private:
     void SetFrameUniforms(const CameraView& view, int shadowCascades);
     void DrawRenderer(const MeshRenderer& renderer);
     void DrawEmitters(const CameraView& view);
+    void DrawTexts(const CameraView& view);
 
     GlProgram skyProgram_;
     SkyUniforms sky_{};

@@ -2,11 +2,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/math/MathUtil.h"
+#include "platform/resources/ContentRoots.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -185,7 +187,12 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& path)
     // Many renderers name the same file (every lamp post); they share one mesh while any holds it.
     static std::map<std::string, std::weak_ptr<Mesh>> loaded;
     if (auto cached = loaded[path].lock()) return cached;
-    auto mesh = ReadFile(path);
+    // Content names its mesh files by resource path ("TuningParts/small_flag_0.mesh.json").
+    std::string file = path;
+    if (std::filesystem::path(path).is_relative() && ContentRoots::IsSafeRelativePath(path)) {
+        if (auto found = ContentRoots::Find(std::filesystem::path("resources") / path)) file = found->string();
+    }
+    auto mesh = ReadFile(file);
     if (mesh) loaded[path] = mesh;
     return mesh;
 }

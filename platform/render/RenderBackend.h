@@ -16,6 +16,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
+class TextMesh;
 
 // One shadow map's share of a view: the sphere it covers and what casts into it, from anywhere
 // up the light's beam.
@@ -36,6 +37,7 @@ struct CameraView {
     std::shared_ptr<Texture> target;  // none: the screen
     std::vector<const MeshRenderer*> renderers;
     std::vector<const ParticleEmitter*> emitters;
+    std::vector<const TextMesh*> texts;
     std::vector<const Light*> lights;
     // The directional light with hard shadows, when the quality level allows them, and its
     // cascades, nearest first: each covers a sphere around a slice of the view from the camera

@@ -2,6 +2,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Material.h"
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
@@ -22,6 +23,12 @@ struct RenderSettings {
     // Toward the sun, unit length; the glow is drawn only while the sun is above the horizon.
     Vector3 sunDirection{0.0f, 0.7f, -0.7f};
     Color sunGlowColor = Color::black;
+    // A scene's own sky: when set, its colour is the zenith's and its "_HorizonColor" the
+    // horizon's, in place of the two above (which the sky controller keeps writing).
+    MaterialPtr skybox;
+
+    Color SkyHorizon() const { return skybox ? skybox->GetColor("_HorizonColor") : skyHorizonColor; }
+    Color SkyZenith() const { return skybox ? skybox->color : skyZenithColor; }
 
     // How much of a surface's colour survives at a distance: 1 near, toward 0 deep in the fog.
     float FogFactor(float distance) const;

@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/TextMesh.h"
 #include "platform/screen/ScreenModule.h"
 
 #if GAME_WINDOW
@@ -62,6 +63,8 @@ void RenderWorld::Add(MeshRenderer& renderer) { renderers_.push_back(&renderer);
 void RenderWorld::Remove(MeshRenderer& renderer) { RemoveFrom(renderers_, renderer); }
 void RenderWorld::Add(ParticleEmitter& emitter) { emitters_.push_back(&emitter); }
 void RenderWorld::Remove(ParticleEmitter& emitter) { RemoveFrom(emitters_, emitter); }
+void RenderWorld::Add(TextMesh& text) { texts_.push_back(&text); }
+void RenderWorld::Remove(TextMesh& text) { RemoveFrom(texts_, text); }
 
 std::vector<Camera*> RenderWorld::CamerasInOrder() const
 {
@@ -106,6 +109,13 @@ CameraView RenderWorld::BuildView(const Camera& camera) const
         const float depth = Vector3::Dot(emitter->transform().Position() - view.position, forward);
         if (depth > camera.CullDistanceFor(layer)) continue;
         view.emitters.push_back(emitter);
+    }
+    for (const TextMesh* text : texts_) {
+        const int layer = text->Owner().layer;
+        if (!camera.DrawsLayer(layer) || text->text.empty()) continue;
+        const float depth = Vector3::Dot(text->transform().Position() - view.position, forward);
+        if (depth > camera.CullDistanceFor(layer)) continue;
+        view.texts.push_back(text);
     }
     AddShadows(camera, view);
     return view;

@@ -15,6 +15,7 @@ class Light;
 class MeshRenderer;
 class ParticleEmitter;
 class ScreenModule;
+class TextMesh;
 
 // Something drawn over the cameras' pictures each frame (the GUI pass, the UI).
 class OverlayPass {
@@ -41,6 +42,8 @@ public:
     void Remove(MeshRenderer& renderer);
     void Add(ParticleEmitter& emitter);
     void Remove(ParticleEmitter& emitter);
+    void Add(TextMesh& text);
+    void Remove(TextMesh& text);
     // Overlay passes live as long as the engine, like the modules that own them. Higher layers draw
     // later, on top; passes of one layer keep the order they were added in.
     static constexpr int UiOverlayLayer = 0;
@@ -95,6 +98,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleEmitter*> emitters_;
+    std::vector<TextMesh*> texts_;
     std::vector<std::pair<int, OverlayPass*>> overlays_;
     std::vector<CameraView> lastViews_;
     std::vector<std::string> pendingCaptures_;

@@ -6,7 +6,7 @@
 
 REGISTER_ENUM(FogMode, {"Linear", 0}, {"Exponential", 1}, {"ExponentialSquared", 2})
 REGISTER_COMPONENT(SceneSettings, FIELD(fog), FIELD(fogColor), FIELD(fogMode), FIELD(fogDensity), FIELD(fogStart),
-                   FIELD(fogEnd), FIELD(ambientColor))
+                   FIELD(fogEnd), FIELD(ambientColor), FIELD(skybox))
 
 void SceneSettings::OnEnable()
 {
@@ -18,4 +18,5 @@ void SceneSettings::OnEnable()
     target.fogStart = fogStart;
     target.fogEnd = fogEnd;
     target.ambientColor = ambientColor;
+    target.skybox = skybox;
 }

@@ -5,7 +5,7 @@
 #include "platform/render/RenderSettings.h"
 
 // Put in a scene, applies its settings to the renderer when it comes alive, so each scene
-// brings its own fog and ambient light.
+// brings its own fog, ambient light and skybox (none: the sky gradient).
 class SceneSettings final : public Component {
 public:
     bool fog = false;
@@ -15,6 +15,7 @@ public:
     float fogStart = 0.0f;
     float fogEnd = 300.0f;
     Color ambientColor{0.2f, 0.2f, 0.2f, 1.0f};
+    MaterialPtr skybox;
 
     void OnEnable() override;
 };

@@ -31,7 +31,7 @@ std::vector<Letter> LettersOf(std::string_view text, Color textColor)
 
 // Paints one glyph's coverage from the font's atlas, scaled, with its top-left pen offset in picture pixels.
 void PaintGlyph(Texture& picture, const UiFont& font, const UiFont::Glyph& glyph, float penX, float baselineFromTop, float scale,
-                Color color)
+                Color color, bool clear)
 {
     const Texture& atlas = *font.Atlas();
     const float left = penX + glyph.box.x * scale;
@@ -50,16 +50,33 @@ void PaintGlyph(Texture& picture, const UiFont& font, const UiFont::Glyph& glyph
             if (coverage <= 0) continue;
             const int row = rows - 1 - y;
             const Color under = picture.GetPixel(x, row);
-            picture.SetPixel(x, row, Color::Lerp(under, color, coverage * color.a).WithAlpha(1.0f));
+            const float ink = coverage * color.a;
+            // On a clear picture the letters keep their coverage as alpha, over no colour of the background.
+            const Color blended = under.a > 0 ? Color::Lerp(under, color, ink) : color;
+            picture.SetPixel(x, row, blended.WithAlpha(clear ? std::max(under.a, ink) : 1.0f));
         }
     }
 }
 
 } // namespace
 
+float TextAspect(const UiFont& font, std::string_view text)
+{
+    float advance = 0, inkTop = 0, inkBottom = 0;
+    for (const Letter& letter : LettersOf(text, Color::white)) {
+        const UiFont::Glyph& glyph = font.GlyphFor(letter.codepoint);
+        advance += glyph.advance;
+        inkTop = std::min(inkTop, glyph.box.y);
+        inkBottom = std::max(inkBottom, glyph.box.y + glyph.box.height);
+    }
+    // PaintText fills two thirds of the height or nine tenths of the width, whichever is less.
+    return advance * MostOfTheHeight / (std::max(inkBottom - inkTop, 1.0f) * MostOfTheWidth);
+}
+
 void PaintText(Texture& picture, const UiFont& font, std::string_view text, Color textColor, Color background)
 {
-    picture.Fill(background.WithAlpha(1.0f));
+    const bool clear = background.a <= 0;
+    picture.Fill(clear ? Color::clear : background.WithAlpha(1.0f));
     const std::vector<Letter> letters = LettersOf(text, textColor);
     if (letters.empty()) return;
     // The ink's extent at the baked size, so the text is centred as it is drawn, not as its line box.
@@ -76,7 +93,7 @@ void PaintText(Texture& picture, const UiFont& font, std::string_view text, Colo
     const float baseline = (picture.Height() - inkHeight * scale) / 2 - inkTop * scale;
     for (const Letter& letter : letters) {
         const UiFont::Glyph& glyph = font.GlyphFor(letter.codepoint);
-        PaintGlyph(picture, font, glyph, pen, baseline, scale, letter.color);
+        PaintGlyph(picture, font, glyph, pen, baseline, scale, letter.color, clear);
         pen += glyph.advance * scale;
     }
 }

@@ -43,7 +43,9 @@ private:
 
 // Fills the picture with the background and writes the text on one line across its middle, as
 // large as fits (at most two thirds of its height). Inline colour codes colour their runs; line
-// breaks become spaces.
+// breaks become spaces. A fully transparent background leaves the picture clear around the letters.
 void PaintText(Texture& picture, const UiFont& font, std::string_view text, Color textColor, Color background);
+// The width over the height of a picture that PaintText fills with the text just as much across as up.
+float TextAspect(const UiFont& font, std::string_view text);
 
 }  // namespace ui

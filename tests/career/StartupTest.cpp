@@ -149,7 +149,8 @@ TEST(StartupEndToEnd, TheRealContentReachesTheMenuAndComesBackThroughTheLoadingS
 {
     StoredSettings::UseInMemory();
     Level::ResetForTests();
-    ContentRoots::Set({GAME_CONTENT_DIR});
+    // The game's own search order: the menu's music and truck on show are generated.
+    ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
     Engine engine;
     std::string error;
     std::vector<std::string> build = Scenes::BuildList(error);

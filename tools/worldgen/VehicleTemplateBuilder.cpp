@@ -1,6 +1,8 @@
 #include "tools/worldgen/VehicleTemplateBuilder.h"
 
 #include "tools/worldgen/ExplosiveCargoPieces.h"
+#include "tools/worldgen/GarageModelPieces.h"
+#include "tools/worldgen/TuningSpawnBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,13 +148,6 @@ OrderedJson WheelComponent(const TruckRow& truck, size_t axle, size_t axleCount)
     return wheel;
 }
 
-OrderedJson ShowroomComponent()
-{
-    OrderedJson showroom;
-    showroom["type"] = "ShowroomVehicle";
-    return showroom;
-}
-
 // Dents of up to 20 cm, a centimetre and a bit for every m/s of impact, felt 1.2 m around.
 OrderedJson DentComponent()
 {
@@ -262,7 +257,6 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
             .With(DynamicsComponent(axles))
             .With(SurfacesComponent());
     }
-    if (use == TruckUse::Garage) root.With(ShowroomComponent());
     if (use == TruckUse::Multiplayer) root.With(Components::Body(truck.mass, true));
 
     const double front = axles.front();
@@ -293,10 +287,15 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     body.Child("FuelTank").At({1.05, 0.75, front - 1.4}).Rotated({90, 0, 0}).Scaled({0.6, 0.6, 0.6}).With(Components::Mesh("Cylinder", Metal));
 
     ContentObject& wheels = root.Child("Wheels");
+    std::vector<std::string> frontPivots, rearPivots;
     for (size_t a = 0; a < axles.size(); ++a) {
         for (double side : {-1.0, 1.0}) {
-            ContentObject& wheel = AddWheel(wheels, "Wheel" + std::to_string(a) + (side < 0 ? "L" : "R"), {side * Track / 2, WheelRadius, axles[a]});
-            if (drives) wheel.With(WheelComponent(truck, a, axles.size()));
+            const std::string name = "Wheel" + std::to_string(a) + (side < 0 ? "L" : "R");
+            const Vec3 at{side * Track / 2, WheelRadius, axles[a]};
+            // The garage model's wheels are pivots only: it fits the wheel models the player picks.
+            if (use == TruckUse::Garage) wheels.Child(name).At(at);
+            else if (ContentObject& wheel = AddWheel(wheels, name, at); drives) wheel.With(WheelComponent(truck, a, axles.size()));
+            (a == 0 ? frontPivots : rearPivots).push_back("Wheels/" + name);
         }
     }
     root.Child("trailer_attach").At({0, HitchHeight, rear + 0.3});
@@ -315,11 +314,15 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         for (int variant = 0; variant < 2; ++variant) sounds.Child("AirBrake" + std::to_string(variant)).With(AirBrakeSound(variant));
         root.Child("Shadow").At({0, 0.02, (front + rear) / 2}).Scaled({2.6, 0.01, front - rear + 3.5}).With(Components::Box({0, 0, 0}, false));
     }
-    // Where the flag parts of the tuning go.
-    ContentObject& tuning = root.Child("TuningSpawns");
-    tuning.Child("small_flags").At({0, 3.5, 3}).Rotated({0, -90, 90});
-    tuning.Child("big_flags").At({-1.5, 3, 1}).Rotated({-90, 0, 0});
-    tuning.Child("int_small_flags").At({0, 3.5, 2.5}).Rotated({0, 90, 90});
+    // Where the parts of the tuning go; the road truck flies a copy of the small flag in its cab.
+    const TuningSpawnBuilder::Frame frame{cabZ, cabY, chassisZ - chassisLength / 2};
+    ContentObject& tuning = TuningSpawnBuilder::Add(root, frame);
+    if (drives) tuning.Child("int_small_flags").At({0, 3.5, 2.5}).Rotated({0, 90, 90});
+    if (use == TruckUse::Garage) {
+        root.With(GarageModelPieces::Showroom(rootName, truck, paint, frontPivots, rearPivots));
+        GarageModelPieces::AddHaloPlaces(root, cabZ + 1.25, rear - 1.2);
+        GarageModelPieces::AddTuningButtons(root, frame);
+    }
     if (drives) {
         root.With(CamerasComponent(rootName));
         AddCameraAnchors(root, front, rear);

@@ -2,19 +2,23 @@
 // tables in content/data, and the HUD's pictogram atlas, into a generated content folder that the
 // game searches first.
 //
-//   worldgen <data dir> <output content dir> <stamp file> [hand-written gameplay scene]
+//   worldgen <data dir> <output content dir> <stamp file> [hand-written gameplay scene [main menu scene]]
 //
-// Given the hand-written scene "Gameplay", it writes the final one with the career's cities added.
+// Given the hand-written scene "Gameplay", it writes the final one with the career's cities added;
+// given "MainMenu" too, the final menu with its truck on show and its place buttons, and its music.
 
+#include "tools/worldgen/FlagPictureBuilder.h"
 #include "tools/worldgen/GameplaySceneBuilder.h"
 #include "tools/worldgen/HudAtlasBuilder.h"
 #include "tools/worldgen/LinkMapBuilder.h"
+#include "tools/worldgen/MainMenuSceneBuilder.h"
 #include "tools/worldgen/MapTemplates.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
 #include "tools/worldgen/TrafficTemplateBuilder.h"
 #include "tools/worldgen/TrailerPictureBuilder.h"
 #include "tools/worldgen/TruckSounds.h"
+#include "tools/worldgen/TuningPartBuilder.h"
 #include "tools/worldgen/VehicleTemplateBuilder.h"
 #include "tools/worldgen/WorldIndexBuilder.h"
 
@@ -56,7 +60,8 @@ bool WriteMap(const fs::path& scenes, const MapScenes& map)
            WriteJson(scenes / "Maps" / (map.path + "_A.json"), map.detail);
 }
 
-bool WriteGameplayScene(const fs::path& handWritten, const fs::path& scenes, const GameplaySceneBuilder& builder)
+template <class Builder>
+bool WriteFinalScene(const fs::path& handWritten, const fs::path& scenes, const Builder& builder)
 {
     std::ifstream in(handWritten, std::ios::binary);
     OrderedJson source = in ? OrderedJson::parse(in, nullptr, false) : OrderedJson(nullptr);
@@ -70,15 +75,15 @@ bool WriteGameplayScene(const fs::path& handWritten, const fs::path& scenes, con
         std::cerr << "worldgen: " << handWritten.string() << ": " << error << '\n';
         return false;
     }
-    return WriteJson(scenes / "Gameplay.json", scene);
+    return WriteJson(scenes / handWritten.filename(), scene);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 5) {
-        std::cerr << "usage: worldgen <data dir> <output content dir> <stamp file> [gameplay scene]\n";
+    if (argc < 4 || argc > 6) {
+        std::cerr << "usage: worldgen <data dir> <output content dir> <stamp file> [gameplay scene [main menu scene]]\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -146,6 +151,11 @@ int main(int argc, char** argv)
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
+    const std::optional<TuningCatalogue> catalogue = TuningCatalogue::Read(dataDir / "tuning.json", error);
+    if (!catalogue || !TuningPartBuilder::WriteAll(*catalogue, resources, error) || !FlagPictureBuilder::WriteAll(resources, error)) {
+        std::cerr << "worldgen: " << error << '\n';
+        return 1;
+    }
     if (!MapTemplates::WriteAll(resources, error) || !HudAtlasBuilder::Write(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
@@ -158,7 +168,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (argc == 5 && !WriteGameplayScene(argv[4], scenes, GameplaySceneBuilder(tables, graph))) return 1;
+    if (argc >= 5 && !WriteFinalScene(argv[4], scenes, GameplaySceneBuilder(tables, graph))) return 1;
+    if (argc == 6) {
+        if (!WriteFinalScene(argv[5], scenes, MainMenuSceneBuilder(tables))) return 1;
+        if (!MenuMusic::Write(resources, error)) {
+            std::cerr << "worldgen: " << error << '\n';
+            return 1;
+        }
+    }
 
     std::vector<unsigned char> navMesh;
     if (!RoadNavMeshBuilder().Build(network.Quads(), navMesh, error)) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +120,31 @@ TEST(DeviceTest, ValuesSetByHandWinUntilReset)
     EXPECT_EQ(Device::Language(), SystemLanguage::German);
     EXPECT_EQ(Device::ScreenWidth(), 0);
     EXPECT_GT(Device::MemorySizeMB(), 1);
+}
+
+TEST(DeviceTest, LocalTimeIsTheSystemClockUntilSetByHand)
+{
+    Device::ResetForTests();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ASSERT_TRUE(localtime_r(&now, &local));
+    const LocalDateTime system = Device::LocalNow();
+    EXPECT_EQ(system.year, local.tm_year + 1900);
+    EXPECT_EQ(system.month, local.tm_mon + 1) << "months count from 1";
+    EXPECT_GE(system.day, 1);
+    EXPECT_LE(system.day, 31);
+
+    Device::SetLocalNow({2026, 12, 24, 18, 30, 5});
+    const LocalDateTime set = Device::LocalNow();
+    EXPECT_EQ(set.year, 2026);
+    EXPECT_EQ(set.month, 12);
+    EXPECT_EQ(set.day, 24);
+    EXPECT_EQ(set.hour, 18);
+    EXPECT_EQ(set.minute, 30);
+    EXPECT_EQ(set.second, 5);
+
+    Device::ResetForTests();
+    EXPECT_EQ(Device::LocalNow().year, local.tm_year + 1900);
 }
 
 } // namespace

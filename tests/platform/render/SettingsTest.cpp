@@ -2,6 +2,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Light.h"
+#include "platform/render/MaterialAsset.h"
+#include "platform/resources/ContentRoots.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SceneSettings.h"
@@ -67,6 +69,31 @@ TEST(SceneSettingsTest, ASceneBringsItsFogAndAmbientLightWhenItComesAlive)
     EXPECT_EQ(applied.fogMode, FogMode::Linear);
     EXPECT_EQ(applied.fogEnd, 250);
     EXPECT_EQ(applied.ambientColor, Color(0.3f, 0.3f, 0.4f));
+}
+
+TEST(SkyboxTest, AMaterialResourceGivesTheSkyItsColoursUntilASceneBringsNone)
+{
+    Engine engine;
+    ContentRoots::Set({std::string(GAME_FIXTURES_DIR) + "/render"});
+    const MaterialPtr dusk = MaterialAsset::Load("dusk_sky");
+    ASSERT_NE(dusk, nullptr);
+    EXPECT_EQ(dusk->name, "dusk_sky");
+    EXPECT_EQ(MaterialAsset::Load("dusk_sky"), dusk) << "one material per path";
+    EXPECT_EQ(MaterialAsset::Load("no_such_sky"), nullptr);
+
+    RenderSettings& settings = RenderSettings::Current();
+    settings.skyHorizonColor = Color::white;
+    settings.skyZenithColor = Color::black;
+    settings.skybox = dusk;
+    EXPECT_EQ(settings.SkyHorizon(), Color(0.9f, 0.5f, 0.2f));
+    EXPECT_EQ(settings.SkyZenith(), Color(0.2f, 0.1f, 0.4f));
+
+    // The next scene's settings bring their own sky: here none, so the gradient's colours again.
+    SceneObject::Create("next scene").AddComponent<SceneSettings>();
+    EXPECT_EQ(settings.skybox, nullptr);
+    EXPECT_EQ(settings.SkyHorizon(), Color::white);
+    EXPECT_EQ(settings.SkyZenith(), Color::black);
+    ContentRoots::Set({});
 }
 
 TEST(QualitySettingsTest, ChoosingALevelAppliesItsAntialiasingAndLaterChoicesOverrideIt)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The shader of a truck body's paint, by quality tier and truck: the plainest at tier 0 and
+// below, the car paint for the older models (ids below 28), the standard lit one for the rest.
+// The driven truck and the garage model choose alike.
+class BodyShader {
+public:
+    static constexpr const char* Simple = "Simple/Diffuse";
+    static constexpr const char* CarPaint = "Truck/CarPaint";
+    static constexpr int CarPaintTruckLimit = 28;
+
+    // For the stored quality tier.
+    static std::string For(int truckId);
+    static std::string For(int truckId, int qualityTier);
+};
