@@ -77,6 +77,9 @@ REGISTER_COMPONENT(MainGameplay,
 
                    // saving and truck change
 
+                   // pause and photo mode
+                   FIELD(Panel_Pause), FIELD(screenshot_border),
+
                    // start-up
                    FIELD(coins_sound),
                    FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ class PauseMenu;
 class SceneObject;
 class ShowroomVehicle;
 class SkyController;
+class Texture;
 class TouchSteeringWheel;
 class Trailer;
 class UIJob;
@@ -357,6 +359,18 @@ public:
     void TakeScreenshot();
     void SaveScreenshotToDisk();
     Task UploadPNG();
+
+    // --- pause and photo mode
+    Ref<FlyPanel> Panel_Pause;
+    Ref<ui::Sprite> screenshot_border;    // the thumbnail's frame
+    std::shared_ptr<Texture> screenshot;  // the last capture, screen-sized; none before the first
+    Color temp_ambient_color{0, 0, 0, 0}; // the live view's ambient light, kept while the garage shows
+    bool was_yawning = false;             // the yawn indicator was shown when the pause began
+    // Captures the screen at the end of the frame into `screenshot` and shows it as the thumbnail.
+    Task CaptureScreen();
+    // A resized copy: each target pixel takes the source's bilinear sample at (column / width,
+    // row / height), in the source's format, with mipmaps.
+    static std::shared_ptr<Texture> ScaleTexture(const Texture& source, int32_t targetWidth, int32_t targetHeight);
 
     // Service points, fines, fatigue and weather (MainGameplay_Services.cpp).
     void PointFuel();

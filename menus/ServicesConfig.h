@@ -37,6 +37,8 @@ public:
     std::string share_second_network;
     std::string share_microblog;
     std::string microblog_status; // names the game
+    // Where photo mode posts a picture (a form with the JPEG); https only, loopback http in tests.
+    std::string photo_upload;
 
     // The stored configuration; none (with an error in the log) when the asset is missing.
     static const ServicesConfig* Get();

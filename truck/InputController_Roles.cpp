@@ -709,7 +709,8 @@ void InputController::UploadPicture(bool /*isDown*/)
 {
     if (MainGameplay* gameplay = Gameplay()) {
         Calling("gameplay.UploadPNG()");
-        StartTask(gameplay->UploadPNG());
+        // On the controller: closing the photo panel must not cut the upload off.
+        gameplay->StartTask(gameplay->UploadPNG());
     }
 }
 

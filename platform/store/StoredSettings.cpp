@@ -12,6 +12,12 @@ std::unique_ptr<SettingsStore>& Installed()
     return store;
 }
 
+std::filesystem::path& Folder()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+
 void ReportToLog(std::string_view message) { Log::Warning("settings store: ", message); }
 
 } // namespace
@@ -30,10 +36,19 @@ bool StoredSettings::OpenFile(const std::filesystem::path& dataDir)
     auto store = SettingsStore::OpenFile(dataDir / "settings.db", ReportToLog);
     if (!store) return false;
     Install(std::move(store));
+    Folder() = dataDir;
     return true;
 }
 
-void StoredSettings::UseInMemory() { Install(SettingsStore::OpenInMemory(ReportToLog)); }
+void StoredSettings::UseInMemory()
+{
+    Install(SettingsStore::OpenInMemory(ReportToLog));
+    Folder().clear();
+}
+
+const std::filesystem::path& StoredSettings::DataFolder() { return Folder(); }
+
+void StoredSettings::SetDataFolder(std::filesystem::path folder) { Folder() = std::move(folder); }
 
 std::filesystem::path StoredSettings::DefaultDataDir(std::string_view gameFolder)
 {

@@ -16,6 +16,11 @@ public:
     static bool OpenFile(const std::filesystem::path& dataDir);
     static void UseInMemory();
 
+    // The folder the game keeps its own files in: the settings file's, set by OpenFile. Empty while
+    // only an in-memory store serves, so nothing is written where no one asked; tests set theirs.
+    static const std::filesystem::path& DataFolder();
+    static void SetDataFolder(std::filesystem::path folder);
+
     // $XDG_DATA_HOME/<game>, or ~/.local/share/<game> when XDG_DATA_HOME is not set.
     static std::filesystem::path DefaultDataDir(std::string_view gameFolder);
 };

@@ -285,6 +285,24 @@ void Retry(Canvas& c)
     c.Add(Canvas::Polygon({{62, 8}, {90, 30}, {60, 42}}));
 }
 
+// --- Photo mode
+
+void Upload(Canvas& c)
+{
+    // An arrow rising out of an open tray.
+    c.Add(Canvas::Polygon({{50, 6}, {80, 38}, {60, 38}, {60, 64}, {40, 64}, {40, 38}, {20, 38}}));
+    c.Add(Canvas::Stroke({{12, 62}, {12, 88}, {88, 88}, {88, 62}}, 10));
+}
+
+void Share(Canvas& c)
+{
+    // Three linked points, the one on the left passing to the two on the right.
+    c.Add(Canvas::Stroke({{74, 22}, {26, 50}, {74, 78}}, 8));
+    c.Add(Canvas::Circle({26, 50}, 15));
+    c.Add(Canvas::Circle({74, 22}, 15));
+    c.Add(Canvas::Circle({74, 78}, 15));
+}
+
 void TakeJob(Canvas& c)
 {
     // A crate with its straps.
@@ -390,6 +408,8 @@ const std::map<std::string, std::function<void(Canvas&)>, std::less<>>& Table()
         {"retry", Retry},
         {"take_job", TakeJob},
         {"show_jobs", ShowJobs},
+        {"upload", Upload},
+        {"share", Share},
         {"autopark", AutoPark},
         {"axles", Axles},
         {"mode_tilt", ModeTilt},
