@@ -3,6 +3,7 @@
 // over a button or a text hides it.
 
 #include "MainMenuFixture.h"
+#include "menus/Cities.h"
 
 #include "platform/render/RenderBackend.h"
 #include "platform/screen/Display.h"
@@ -123,6 +124,7 @@ TEST_F(MenuLayoutTest, EveryPanelFitsEveryWindowInEveryLanguage)
     ASSERT_NE(font_, nullptr);
     MainMenu& menu = world.Load();
     world.engine.RunFor(3); // past the opening fade
+    menu.cities->SetCity(22); // the longest place name stands beside its caption on the city list
     for (int panel = 0; panel < 14; ++panel) {
         if (panel == 9) continue; // every panel closed
         menu.SetPanel(panel);
