@@ -1,6 +1,7 @@
 #include "tests/career/DriveStartFixture.h"
 
 #include "career/MainGameplay.h"
+#include "menus/PauseMenu.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Clock.h"

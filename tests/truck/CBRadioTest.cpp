@@ -52,10 +52,10 @@ protected:
     // The line playing now ("clip_4", "chatter_2"), or "" for none.
     std::string Playing() const { return player->IsPlaying() && player->clip ? player->clip->Name() : ""; }
 
-    // Runs frames until the frame clock has passed the time, then stops before the next frame.
+    // Runs frames while the next one stays before the time: the clock ends just short of it.
     void RunUntilClock(float time)
     {
-        while (Clock::Time() < time) engine.RunFrame();
+        while (Clock::Time() + engine.Options().frameDelta < time) engine.RunFrame();
     }
 
     // Runs until a new line starts playing or the time passes; returns the clock when it did.
@@ -86,18 +86,20 @@ protected:
 
 TEST_F(CBRadioTest, AnotherDriverCallsJustOverEveryFiveMinutes)
 {
-    const float delta = engine.Options().fixedDelta;
+    const float delta = engine.Options().frameDelta;
     RunUntilClock(start + 300 - delta / 2);
     EXPECT_EQ(Playing(), "") << "nothing within the first 300 s";
     const float first = RunUntilNewLine(start + 300 + 2 * delta);
-    ASSERT_GT(first, start + 300) << "the first call comes just over 300 s";
+    ASSERT_GT(first - start, 300) << "the first call comes just over 300 s";
+    ASSERT_LT(first - start, 300 + 2 * delta);
     EXPECT_FLOAT_EQ(radio->last_update, first);
 
     player->Stop();
     RunUntilClock(first + 300 - delta / 2);
     EXPECT_EQ(Playing(), "") << "nothing more until 300 s after the first call";
     const float second = RunUntilNewLine(first + 300 + 2 * delta);
-    EXPECT_GT(second, first + 300);
+    EXPECT_GT(second - first, 300);
+    EXPECT_LT(second - first, 300 + 2 * delta);
 }
 
 TEST_F(CBRadioTest, OneUnpromptedDrawInTenAsksAboutTheWeatherTheRestAboutTheTraffic)
@@ -147,7 +149,7 @@ TEST_F(CBRadioTest, APauseHoldsTheDueAnswerBack)
     const float asked = Clock::Time();
     RunUntilClock(asked + 2);
     Clock::SetScale(0);
-    for (int i = 0; i < static_cast<int>(10 / engine.Options().fixedDelta); ++i) engine.RunFrame();
+    for (int i = 0; i < static_cast<int>(10 / engine.Options().frameDelta); ++i) engine.RunFrame();
     EXPECT_EQ(Playing(), "clip_0") << "no answer during the pause";
     EXPECT_TRUE(radio->need_reply_weather);
     Clock::SetScale(1);
