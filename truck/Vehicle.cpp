@@ -19,7 +19,6 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/vehicle/Drivetrain.h"
 #include "traffic/Police.h"
-#include "truck/BodyShader.h"
 #include "truck/CamTouchExt.h"
 #include "truck/CameraController.h"
 #include "truck/CrashDamage.h"
@@ -39,7 +38,12 @@ REGISTER_COMPONENT(Vehicle, FIELD(trailer_attach), FIELD(veh_cameras), FIELD(tra
                    FIELD(flag_no_damage), FIELD(grey_color), FIELD(flagMaterial), FIELD(main_material_low),
                    FIELD(framecover_material_low), FIELD(interiorRain), FIELD(glass_meshes),
                    // trigger zones and trailer coupling
-                   FIELD(police_check_point))
+                   FIELD(police_check_point),
+                   // tuning build
+                   FIELD(antenna_spawn), FIELD(beacon_spawn), FIELD(bullbar_spawn), FIELD(exhaust_spawn),
+                   FIELD(grill_leds_spawn), FIELD(nameplate_spawn), FIELD(top_rollbar_spawn), FIELD(framecover_spawn),
+                   FIELD(small_flag_spawn), FIELD(big_flag_spawn), FIELD(int_small_flag_spawn), FIELD(wheel_pivots_f),
+                   FIELD(wheel_pivots_r), FIELD(paint_renderers))
 
 
 namespace {
@@ -59,17 +63,7 @@ constexpr FlagWave FlagAtRest{0, 0.7f, 0.5f};
 
 // ---- Creation and start ----
 
-void Vehicle::OnCreate()
-{
-    if (!main_material) return;
-    // The frame cover shows the plain paint colour, without the body's textures.
-    framecover_material = std::make_shared<Material>(*main_material);
-    framecover_material->SetTexture("_MainTex", nullptr);
-    framecover_material->SetTexture("_NormalMap", nullptr);
-    const std::string shader = BodyShader::For(id);
-    main_material->shader = shader;
-    framecover_material->shader = shader;
-}
+void Vehicle::OnCreate() { TakeOwnPaint(); }
 
 void Vehicle::OnStart()
 {
@@ -257,11 +251,6 @@ void Vehicle::Raining(bool on)
 {
     // The truck has nothing of its own to change with the weather; it only remembers what it heard.
     raining = on;
-}
-
-void Vehicle::ApplyTuning()
-{
-    // Will mount the stored tuning parts, repaint the body and dress the flags.
 }
 
 void Vehicle::Blinkers(int /*dir*/, bool /*b*/)

@@ -6,6 +6,9 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/Material.h"
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class AnimationPlayer;
@@ -23,9 +26,11 @@ class Police;
 class RigidBody;
 class SceneObject;
 class SwingTwistJoint;
+class Texture;
 class Trailer;
 class VehicleCameras;
 class VehicleController;
+class VehicleLight;
 
 // The player's truck: its own state (fuel, odometer, cruise control, damage), its lamps and the
 // trailer coupling, and what the drive and its HUD read and set on it.
@@ -159,6 +164,46 @@ private:
 
 public:
 
+    // --- tuning build (Vehicle_Tuning.cpp)
+    // Where each group's part is mounted; set on the template.
+    Ref<SceneObject> antenna_spawn, beacon_spawn, bullbar_spawn, exhaust_spawn, grill_leds_spawn, nameplate_spawn,
+        top_rollbar_spawn, framecover_spawn, small_flag_spawn, big_flag_spawn, int_small_flag_spawn;
+    // Mounted parts; none while the group has nothing fitted.
+    Ref<SceneObject> part_antenna, part_beacon, part_bullbar, part_exhaust, part_grill_leds, part_top_rollbar,
+        part_framecover, part_int_small_flag;
+    // One pivot per wheel, left then right per axle; the mounted wheel models by pivot.
+    std::vector<Ref<SceneObject>> wheel_pivots_f, wheel_pivots_r;
+    std::vector<Ref<SceneObject>> wheels_f, wheels_r;
+    // The lamps of the mounted parts, none without one.
+    Ref<VehicleLight> bullbar_lights, grill_lights, toprollbar_lights;
+    bool lights_state = false; // the headlights are on: newly fitted part lamps light at once
+    // The body's renderers that wear the paint: at creation they take this truck's own copy of
+    // `main_material`, so a repaint shows on them and on no other copy of the template.
+    std::vector<Ref<MeshRenderer>> paint_renderers;
+
+    // Puts flag `id`'s picture on the small flags (type 0) or the big flag (type 1).
+    void ChangeFlags(int type, int id);
+    // The picture of flag `id`.
+    std::shared_ptr<Texture> ChangeFlags(int id);
+
+    // Tests watch the room-play announcement here: the ten stored part values in the order sent,
+    // then the plate as sent; reported just before the send.
+    static inline std::function<void(const std::vector<int>&, const std::string&)> tuningSendObserver;
+
+private:
+    void TakeOwnPaint();
+    // Removes the group's part; then, unless `partId` is -1, mounts the catalogue's model of it
+    // at the spawn. The new part or none.
+    SceneObject* MountPart(Ref<SceneObject>& part, const Ref<SceneObject>& spawn, int group, const char* prefix, int partId);
+    void MountWheels(std::vector<Ref<SceneObject>>& wheels, const std::vector<Ref<SceneObject>>& pivots, int group,
+                     const char* prefix, int wheelId, int halfTurnedPivots);
+    Ref<VehicleLight> TakePartLamp(SceneObject* part) const;
+    void Paint(int paintId);
+    void MountSmallFlags(int flagId);
+    void MountBigFlag(int flagId);
+    void AnnounceTuning(int truck) const;
+
+public:
     // --- trigger zones and trailer coupling (Vehicle_Triggers.cpp)
 public:
     Ref<SwingTwistJoint> trailer_joint;  // the coupling, while a trailer is coupled

@@ -66,7 +66,11 @@ protected:
         truck = MakeTruck("Truck", {100, 0, 50});
         MakeCamera();
         controller->veh_cameras = truck.anchors;
+        // The truck's start builds its stored tuning, which has no plate: the plate is hung on
+        // after it, as a fitted one.
+        truck.vehicle->part_nameplate = nullptr;
         engine_->RunFrame();
+        truck.vehicle->part_nameplate = truck.nameplate;
         return *controller;
     }
 

@@ -156,11 +156,31 @@ std::vector<float> TruckSounds::Repair()
     return samples;
 }
 
+std::vector<float> TruckSounds::Blowoff(int variant)
+{
+    // A short sharp puff of bright hiss, gone in a quarter second; the second valve is breathier.
+    const double seconds = variant == 0 ? 0.25 : 0.35;
+    const double brightness = variant == 0 ? 0.9 : 0.7;
+    Noise noise(0xb10f0000u + static_cast<uint32_t>(variant));
+    std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
+    double smoothed = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / SampleRate;
+        const double envelope = std::min(1.0, t / 0.005) * std::exp(-t * 14.0);
+        smoothed += (noise.Next() - smoothed) * brightness;
+        samples[i] = static_cast<float>(smoothed * envelope * 0.5);
+    }
+    return samples;
+}
+
 bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& error)
 {
     const std::filesystem::path folder = resources / "Sounds";
     for (int variant = 0; variant < AirBrakeVariants; ++variant) {
         if (!WriteFile(folder / ("air_brake_" + std::to_string(variant) + ".wav"), Wav(AirRelease(variant)), error)) return false;
+    }
+    for (int variant = 0; variant < BlowoffVariants; ++variant) {
+        if (!WriteFile(folder / ("blowoff_" + std::to_string(variant) + ".wav"), Wav(Blowoff(variant)), error)) return false;
     }
     return WriteFile(folder / "coins.wav", Wav(Coins()), error) &&
            WriteFile(folder / "explosion.wav", Wav(Explosion()), error) &&

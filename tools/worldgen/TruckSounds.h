@@ -6,15 +6,19 @@
 #include <vector>
 
 // The short sounds of the truck and its fines, made here rather than recorded: the air brakes'
-// hiss at a stop (two variants), the coins of a paid fine, the blast of an explosive cargo, and the
-// fuel pump and the mechanic's ratchet of the roadside services.
+// hiss at a stop and the turbo's blow-off (two variants each), the coins of a paid fine, the
+// blast of an explosive cargo, and the fuel pump and the mechanic's ratchet of the roadside
+// services.
 // 16-bit mono WAV files under "Sounds/", the same bytes on every run.
 class TruckSounds {
 public:
     static constexpr int SampleRate = 22050;
     static constexpr int AirBrakeVariants = 2;
+    static constexpr int BlowoffVariants = 2;
 
     static std::vector<float> AirRelease(int variant);
+    // The turbo's blow-off valve letting go when the throttle closes: "Sounds/blowoff_<variant>".
+    static std::vector<float> Blowoff(int variant);
     static std::vector<float> Coins();
     static std::vector<float> Explosion();
     static std::vector<float> FuelRefill();

@@ -46,7 +46,31 @@ ContentObject& AddSolid(ContentObject& visuals, ContentObject* colliders, std::s
 
 // The player's truck: its hitch, its camera anchors, a full tank, and the parts its own state
 // drives: fuel needle, driver, exhaust, air brakes, shadow, sparks and the body parts that dent.
-OrderedJson TruckComponent(const std::string& rootName, const TruckRow& truck, Rgb paint)
+// The wheel models of the tuning are mounted on one pivot per wheel, which the wheel poses.
+std::string WheelPivot(size_t axle, double side)
+{
+    return "Wheels/Wheel" + std::to_string(axle) + (side < 0 ? "L" : "R") + "/Pivot";
+}
+
+// Where the tuning build mounts parts and wheels, and which renderers wear the paint.
+void AddTuningFields(OrderedJson& vehicle, const std::string& rootName, size_t axleCount)
+{
+    const auto ref = [&rootName](const std::string& path) { return Components::Ref(rootName + "/" + path); };
+    const char* spawnFields[] = {"antenna_spawn",     "beacon_spawn",     "bullbar_spawn",  "exhaust_spawn",   "grill_leds_spawn",
+                                 "nameplate_spawn",   "top_rollbar_spawn", "framecover_spawn", "small_flag_spawn", "big_flag_spawn"};
+    const std::vector<std::string>& spawns = TuningSpawnBuilder::Names();
+    for (size_t i = 0; i < spawns.size(); ++i) vehicle[spawnFields[i]] = ref("TuningSpawns/" + spawns[i]);
+    vehicle["int_small_flag_spawn"] = ref("TuningSpawns/int_small_flags");
+    OrderedJson front = OrderedJson::array(), rear = OrderedJson::array();
+    for (size_t a = 0; a < axleCount; ++a) {
+        for (double side : {-1.0, 1.0}) (a == 0 ? front : rear).push_back(ref(WheelPivot(a, side)));
+    }
+    vehicle["wheel_pivots_f"] = std::move(front);
+    vehicle["wheel_pivots_r"] = std::move(rear);
+    vehicle["paint_renderers"] = OrderedJson::array({ref("Body/Cab")});
+}
+
+OrderedJson TruckComponent(const std::string& rootName, const TruckRow& truck, Rgb paint, size_t axleCount)
 {
     const std::string sounds = rootName + "/Sounds/";
     OrderedJson vehicle;
@@ -68,6 +92,7 @@ OrderedJson TruckComponent(const std::string& rootName, const TruckRow& truck, R
     for (const char* part : DentableParts) dents.push_back(Components::Ref(rootName + "/Body/" + part));
     vehicle["damage_scripts"] = std::move(dents);
     vehicle["flagMaterial"] = {{"shader", "Flag/Wave"}, {"floats", {{"_WaveSpeed", 0.7}, {"_WaveStrength", 0.5}}}};
+    AddTuningFields(vehicle, rootName, axleCount);
     return vehicle;
 }
 
@@ -251,7 +276,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     const Rgb paint = PaintOf(truck.steeringWheel);
     if (drives) {
         root.With(Components::Body(truck.mass))
-            .With(TruckComponent(rootName, truck, paint))
+            .With(TruckComponent(rootName, truck, paint, axles.size()))
             .With(ControllerComponent(rootName))
             .With(DrivetrainComponent(truck))
             .With(DynamicsComponent(axles))
@@ -294,7 +319,14 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
             const Vec3 at{side * Track / 2, WheelRadius, axles[a]};
             // The garage model's wheels are pivots only: it fits the wheel models the player picks.
             if (use == TruckUse::Garage) wheels.Child(name).At(at);
-            else if (ContentObject& wheel = AddWheel(wheels, name, at); drives) wheel.With(WheelComponent(truck, a, axles.size()));
+            // The road truck's wheels are mounted by its tuning build on the pivot its wheel poses.
+            else if (drives) {
+                ContentObject& wheel = wheels.Child(name).At(at);
+                wheel.Child("Pivot");
+                OrderedJson physics = WheelComponent(truck, a, axles.size());
+                physics["visual"] = Components::Ref(rootName + "/" + WheelPivot(a, side));
+                wheel.With(std::move(physics));
+            } else AddWheel(wheels, name, at);
             (a == 0 ? frontPivots : rearPivots).push_back("Wheels/" + name);
         }
     }
