@@ -22,6 +22,7 @@ class OptionsTest : public MainMenuFixture {
 protected:
     Options& Open()
     {
+        Level::SetFirstTime(1); // a first menu would reset sensitivity and volume
         world.Load();
         options = SceneObject::FindFirst<Options>();
         EXPECT_NE(options, nullptr);
