@@ -5,6 +5,12 @@
 
 #include "menus/Btn_City.h"
 #include "menus/Cities.h"
+#include "menus/Options.h"
+#include "career/MainGameplay.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -68,6 +74,60 @@ TEST_F(MainMenuJourneyTest, APickedCityIsWhereTheCareerStarts)
     ASSERT_TRUE(RunUntilLogged(log, "drive started on map 14", 900)) << log.Text();
     EXPECT_EQ(StoredSettings::Current().GetString("map", "?"), "14");
     EXPECT_FALSE(StoredSettings::Current().HasKey("mpmap")) << "the new career erased the press's online map";
+}
+
+TEST_F(MainMenuJourneyTest, TheSettingsChosenInTheMenuAreTheNextDrives)
+{
+    MainMenu& menu = StartUpToTheMenu();
+    world.engine.RunFor(3.0f);
+    const auto click = [this](const char* path) {
+        SceneObject* button = SceneObject::Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        ui::SendClick(*button);
+        world.engine.RunFrame();
+    };
+    click("Canvas/Panel_Main/btn_settings");
+    EXPECT_EQ(menu.currentPanel, 2);
+    world.engine.RunFor(1.0f);
+    click("Canvas/Panel_Settings/Rows/Metrics/btn_right");
+    click("Canvas/Panel_Settings/Rows/Transmission/btn_right");
+    Level::SetDeviceRange(1); // whatever start-up chose, two steps down end on 0
+    click("Canvas/Panel_Settings/Rows/Graphics/btn_left");
+    EXPECT_EQ(Level::GetDeviceRange(), 0);
+
+    Options* options = SceneObject::FindFirst<Options>();
+    ASSERT_NE(options, nullptr);
+    const ui::PixelRect track = options->volume_slider->GetComponent<ui::Widget>()->ScreenRect();
+    const auto at = [&track](float fraction) {
+        return Vector2{track.x + track.width * fraction, static_cast<float>(Screen::Height()) - (track.y + track.height * 0.5f)};
+    };
+    const auto touch = [this](TouchPhase phase, Vector2 point) {
+        world.script->AtFrame(world.engine.ClockValues().frame + 1).Touch(0, phase, point);
+        world.engine.RunFrame();
+    };
+    touch(TouchPhase::Began, at(0.9f));
+    touch(TouchPhase::Moved, at(0.5f));
+    touch(TouchPhase::Ended, at(0.5f));
+    EXPECT_NEAR(Level::GetVolume(), 0.5f, 0.05f);
+    const float volume = Level::GetVolume();
+
+    click("Canvas/Panel_Settings/btn_back");
+    EXPECT_EQ(menu.currentPanel, 0);
+    ScopedLogCapture log;
+    menu.StartGame();
+    ASSERT_TRUE(RunUntilLogged(log, "drive started on map 0", 900)) << log.Text();
+    EXPECT_TRUE(log.Contains("quality tier 0: far clip 300 m")) << log.Text();
+    MainGameplay* drive = SceneObject::FindFirst<MainGameplay>();
+    ASSERT_NE(drive, nullptr);
+    ASSERT_TRUE(drive->speed_unit_label);
+    EXPECT_EQ(drive->speed_unit_label->text, "MPH");
+    ASSERT_TRUE(drive->manual_gearbox);
+    EXPECT_TRUE(drive->manual_gearbox->ActiveSelf());
+    EXPECT_EQ(Level::GetSpeed(), 1);
+    EXPECT_EQ(Level::GetGear(), 1);
+    EXPECT_EQ(Level::GetDeviceRange(), 0);
+    EXPECT_EQ(Level::GetDeviceRangeManual(), 1);
+    EXPECT_FLOAT_EQ(Level::GetVolume(), volume);
 }
 
 TEST_F(MainMenuJourneyTest, OnChristmasEveTheMenuIsDressedForWinter)
