@@ -9,6 +9,7 @@
 #include "platform/http/HttpModule.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/UiSystem.h"
 
 #include "tests/support/LocalHttpServer.h"
@@ -66,6 +67,8 @@ protected:
         EXPECT_TRUE(server.Listening());
         if (world.config) world.config->promotion_file = server.Url(TextPath);
         server.Set(PicturePath, Answer(200, Png(16, 9)));
+        // Rated, so the rate prompt of every fourth load does not open over the panels.
+        Level::SetGameRated(1);
     }
 
     std::string Served(std::string_view id, std::string_view tail = "") const
