@@ -8,7 +8,8 @@ REGISTER_ASSET(ServicesConfig, FIELD(website), FIELD(social_page), FIELD(video_c
                FIELD(leaderboard_distance), FIELD(leaderboard_jobs), FIELD(achievements),
                FIELD(store_page), FIELD(forum), FIELD(second_network_page), FIELD(microblog_account),
                FIELD(more_games), FIELD(share_social), FIELD(share_second_network), FIELD(share_microblog),
-               FIELD(microblog_status), FIELD(photo_upload))
+               FIELD(microblog_status), FIELD(photo_upload),
+               FIELD(promotion_file))
 
 const ServicesConfig* ServicesConfig::Get()
 {

@@ -39,6 +39,8 @@ public:
     std::string microblog_status; // names the game
     // Where photo mode posts a picture (a form with the JPEG); https only, loopback http in tests.
     std::string photo_upload;
+    // The main menu's cross-promotion text file; https only, loopback http in tests.
+    std::string promotion_file;
 
     // The stored configuration; none (with an error in the log) when the asset is missing.
     static const ServicesConfig* Get();

@@ -63,21 +63,22 @@ bool IsReadable(std::span<const uint8_t> bytes)
 
 // The decoder reserves memory by the size a header claims, before it reads a pixel: the size is
 // checked first.
-bool HasUsableSize(std::span<const uint8_t> fileBytes)
+bool HasUsableSize(std::span<const uint8_t> fileBytes, int maxSide)
 {
     int width = 0;
     int height = 0;
     int channels = 0;
     return stbi_info_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &width, &height, &channels) &&
-           width > 0 && height > 0 && width <= ImageCodec::MaxSide && height <= ImageCodec::MaxSide;
+           width > 0 && height > 0 && width <= maxSide && height <= maxSide;
 }
 
 }  // namespace
 
-DecodedImage ImageCodec::Decode(std::span<const uint8_t> fileBytes)
+DecodedImage ImageCodec::Decode(std::span<const uint8_t> fileBytes, int maxSide)
 {
+    maxSide = std::min(maxSide, MaxSide);
     DecodedImage image;
-    if (fileBytes.size() > static_cast<size_t>(INT_MAX) || !IsReadable(fileBytes) || !HasUsableSize(fileBytes)) return image;
+    if (fileBytes.size() > static_cast<size_t>(INT_MAX) || !IsReadable(fileBytes) || !HasUsableSize(fileBytes, maxSide)) return image;
     int channelsInFile = 0;
     std::unique_ptr<unsigned char, StbFree> pixels(
         stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &image.width, &image.height,

@@ -20,7 +20,8 @@ public:
     // Wider or taller than any texture the game draws; bounds a picture's memory to 256 MB.
     static constexpr int MaxSide = 8192;
 
-    static DecodedImage Decode(std::span<const uint8_t> fileBytes);
+    // maxSide bounds a picture from outside tighter still; it is checked before any pixel is read.
+    static DecodedImage Decode(std::span<const uint8_t> fileBytes, int maxSide = MaxSide);
     static std::vector<uint8_t> EncodePng(const DecodedImage& image);
     // quality 1..100
     static std::vector<uint8_t> EncodeJpeg(const DecodedImage& image, int quality);

@@ -50,9 +50,9 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path)
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::LoadImage(std::span<const uint8_t> fileBytes)
+std::shared_ptr<Texture> Texture::LoadImage(std::span<const uint8_t> fileBytes, int maxSide)
 {
-    const DecodedImage image = ImageCodec::Decode(fileBytes);
+    const DecodedImage image = ImageCodec::Decode(fileBytes, maxSide);
     if (image.width <= 0) return nullptr;
     auto texture = Create(image.width, image.height);
     for (int row = 0; row < image.height; ++row) {

@@ -3,6 +3,7 @@
 #include "platform/engine/Field.h"
 #include "platform/engine/Object.h"
 #include "platform/math/Color.h"
+#include "platform/render/ImageCodec.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,8 @@ public:
                                            bool mipmaps = false);
     // None when the file is missing or not an image.
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
-    static std::shared_ptr<Texture> LoadImage(std::span<const uint8_t> fileBytes);
+    // None as well when the picture is wider or taller than maxSide.
+    static std::shared_ptr<Texture> LoadImage(std::span<const uint8_t> fileBytes, int maxSide = ImageCodec::MaxSide);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

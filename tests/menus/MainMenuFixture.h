@@ -1,9 +1,11 @@
 #pragma once
 
 // The generated scene "MainMenu" loaded on a fresh in-memory store, on a summer day unless a test
-// dates it otherwise.
+// dates it otherwise. No promotion file is configured, so no promotion opens over the panels
+// unless a test points the configuration at one.
 
 #include "career/Level.h"
+#include "menus/ServicesConfig.h"
 #include "menus/MainMenu.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +14,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/resources/ContentRoots.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/StoredSettings.h"
 
@@ -32,6 +35,9 @@ public:
         auto backend = std::make_unique<ScriptedInputBackend>();
         script = backend.get();
         Input::Module().SetBackend(std::move(backend));
+        config = Resources::Load<ServicesConfig>(ServicesConfig::ResourcePath);
+        EXPECT_NE(config, nullptr);
+        if (config) config->promotion_file.clear();
     }
     ~MenuWorld()
     {
@@ -61,6 +67,7 @@ public:
 
     Engine engine;
     ScriptedInputBackend* script = nullptr;
+    ServicesConfig* config = nullptr; // this engine's copy: a test may change it
     MainMenu* menu = nullptr;
 };
 

@@ -14,6 +14,12 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiSystem.h"
+
+#include "tests/support/LocalHttpServer.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -148,6 +154,40 @@ TEST_F(MainMenuJourneyTest, TwoEscapesOnTheMenuEndTheRun)
     world.engine.RunFor(0.5f);
     world.TapEscape();
     EXPECT_TRUE(world.engine.QuitRequested());
+}
+
+TEST_F(MainMenuJourneyTest, OfflineTheLocalPromotionMeetsANewPlayerOnTwoMenuLoads)
+{
+    // Nothing listens where the promotion file is looked for.
+    const std::string nowhere = [] {
+        testhttp::LocalHttpServer gone;
+        return gone.Url("/adandroid2.txt");
+    }();
+    world.config->promotion_file = nowhere;
+    auto runUntilPromotion = [&](MainMenu& menu) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (menu.currentPanel != 13 && std::chrono::steady_clock::now() < giveUp) {
+            world.engine.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return menu.currentPanel == 13;
+    };
+
+    MainMenu& menu = StartUpToTheMenu();
+    ASSERT_TRUE(runUntilPromotion(menu)) << "the promotion opens over panel 0 at the first load";
+    EXPECT_EQ(StoredSettings::Current().GetInt("promo_truckcareer_site", 0), 1);
+    SceneObject* close = SceneObject::Find("Canvas/Panel_NewGameAdd/btn_close");
+    ASSERT_NE(close, nullptr);
+    ui::SendClick(*close);
+    EXPECT_EQ(menu.currentPanel, 0);
+    world.engine.RunFor(1.0f);
+    EXPECT_EQ(menu.currentPanel, 0) << "closed, it stays closed for this load";
+
+    EXPECT_TRUE(runUntilPromotion(world.Load())) << "the second load shows it again";
+    EXPECT_EQ(StoredSettings::Current().GetInt("promo_truckcareer_site", 0), 3);
+    MainMenu& third = world.Load();
+    world.engine.RunFor(2.0f);
+    EXPECT_EQ(third.currentPanel, 0) << "a third does not";
 }
 
 } // namespace

@@ -29,6 +29,8 @@ protected:
     {
         ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
         StoredSettings::UseInMemory();
+        // The local promotion has been shown three times, so offline the menu stays on panel 0.
+        StoredSettings::Current().SetInt("promo_truckcareer_site", 3);
         Level::ResetForTests();
         Device::SetLocalNow({2026, 6, 15, 12, 0, 0});
         if (!OpenOffscreenWindow()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
