@@ -34,8 +34,11 @@
 #include "truck/Vehicle.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,7 +57,7 @@ public:
         Level::ResetForTests();
         Device::ResetForTests();
         Device::SetLocalNow({2026, 6, 15, 12, 0, 0}); // no winter dressing
-        ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
+        ContentRoots::Set({NoPromotionRoot(), GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
         auto backend = std::make_unique<ScriptedInputBackend>();
         script = backend.get();
         Input::Module().SetBackend(std::move(backend));
@@ -66,6 +69,20 @@ public:
         Level::ResetForTests();
     }
     GameRun(const GameRun&) = delete;
+
+    // The game's services configuration without a promotion, found first: none pops up over the
+    // panels this journey clicks through, on any menu load.
+    static std::filesystem::path NoPromotionRoot()
+    {
+        const std::filesystem::path root = std::filesystem::temp_directory_path() / "menu-journey-content";
+        const std::filesystem::path settings = root / "resources/Settings";
+        std::filesystem::create_directories(settings);
+        std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "resources/Settings/ServicesConfig.json");
+        nlohmann::json config = nlohmann::json::parse(in);
+        config["fields"]["promotion_file"] = "";
+        std::ofstream(settings / "ServicesConfig.json") << config.dump(2);
+        return root;
+    }
     GameRun& operator=(const GameRun&) = delete;
 
     void RunFrames(int frames)
