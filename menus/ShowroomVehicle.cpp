@@ -68,19 +68,7 @@ void ShowroomVehicle::OnCreate()
 
 void ShowroomVehicle::TakeOwnPaint()
 {
-    if (!main_material) return;
-    // A copy of the template shares its material field with the template and every other copy.
-    main_material = std::make_shared<Material>(*main_material);
-    for (const Ref<MeshRenderer>& renderer : paint_renderers) {
-        if (renderer) renderer->SetSharedMaterial(0, main_material);
-    }
-    // The frame cover shows the plain paint colour, without the body's textures.
-    framecover_material = std::make_shared<Material>(*main_material);
-    framecover_material->SetTexture("_MainTex", nullptr);
-    framecover_material->SetTexture("_NormalMap", nullptr);
-    const std::string shader = BodyShader::For(id);
-    main_material->shader = shader;
-    framecover_material->shader = shader;
+    BodyShader::TakeOwnPaint(main_material, framecover_material, paint_renderers, id);
 }
 
 void ShowroomVehicle::ActivateTuning(bool on)

@@ -79,20 +79,7 @@ void PutSmallFlagPicture(const SceneObject& flag, const std::shared_ptr<Texture>
 
 void Vehicle::TakeOwnPaint()
 {
-    if (!main_material) return;
-    // A copy of the template shares its material field with the template and every other copy:
-    // painting that one would repaint the template and show on no renderer of this truck.
-    main_material = std::make_shared<Material>(*main_material);
-    for (const Ref<MeshRenderer>& renderer : paint_renderers) {
-        if (renderer) renderer->SetSharedMaterial(0, main_material);
-    }
-    // The frame cover shows the plain paint colour, without the body's textures.
-    framecover_material = std::make_shared<Material>(*main_material);
-    framecover_material->SetTexture("_MainTex", nullptr);
-    framecover_material->SetTexture("_NormalMap", nullptr);
-    const std::string shader = BodyShader::For(id);
-    main_material->shader = shader;
-    framecover_material->shader = shader;
+    BodyShader::TakeOwnPaint(main_material, framecover_material, paint_renderers, id);
 }
 
 // ---- The build ----
