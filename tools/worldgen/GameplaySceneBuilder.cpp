@@ -1,6 +1,7 @@
 #include "tools/worldgen/GameplaySceneBuilder.h"
 
 #include "tools/worldgen/CompanyLayout.h"
+#include "tools/worldgen/RoadsideProps.h"
 #include "tools/worldgen/UpgradePanelBuilder.h"
 
 namespace {
@@ -66,5 +67,5 @@ bool GameplaySceneBuilder::Build(const OrderedJson& handWritten, OrderedJson& sc
     for (const CityRow& city : tables_.cities) cities.push_back(Components::Ref(CityPath(city.id)));
     (*controller)["cities"] = std::move(cities);
     scene["objects"].push_back(Cities().ToJson());
-    return UpgradePanelBuilder(catalogue_).AddTo(scene, error);
+    return RoadsideProps::AddLightning(scene, error) && UpgradePanelBuilder(catalogue_).AddTo(scene, error);
 }

@@ -1,6 +1,7 @@
 #include "tools/worldgen/MapTemplates.h"
 
 #include "tools/worldgen/MapPieces.h"
+#include "tools/worldgen/RoadsideProps.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,6 +26,8 @@ OrderedJson StreetLamp()
 {
     ContentObject lamp("Lamp");
     P::PoleParts(lamp, MapTemplates::StreetLampHeight, MapTemplates::StreetLampColor);
+    RoadsideProps::LightStreetLamp(lamp, MapTemplates::StreetLampHeight);
+    lamp.Children().back()->Layer(P::StreetObjectLayer);
     return lamp.ToJson();
 }
 

@@ -3,6 +3,7 @@
 #include "tools/worldgen/CompanyLayout.h"
 #include "tools/worldgen/MapPieces.h"
 #include "tools/worldgen/MapTemplates.h"
+#include "tools/worldgen/RoadsideProps.h"
 #include "tools/worldgen/TrafficRouteSigns.h"
 
 #include "career/MapNames.h"
@@ -206,13 +207,13 @@ void PlaceMapBuilder::AddCityServices(ContentObject& root) const
     const Vec2 policeCheck{-300, -200};
     AddPoint(services, servicesPath, "point_police", policeCheck, {StreetWidth, 4, 6}, 0, P::Palette::police,
              servicesPath + "/Policeman");
-    P::PlaceholderBuilding(services, "PoliceCar", policeCheck + Vec2{StreetWidth / 2 + 3, 0}, {2, 1.6, 4.6}, 0);
-    // The officer stands at the kerb beside the car; no collider of his own yet.
-    ContentObject& officer = services.Child("Policeman").At(Vec3::On(policeCheck + Vec2{StreetWidth / 2 + 1, 4}));
-    officer.With(OrderedJson{{"type", "Police"}});
-    officer.Child("Body").At({0, 0.9, 0}).Scaled({0.5, 1.8, 0.35}).With(Components::Box(P::Palette::police));
-    // The street round him: a truck or trailer in it that hits him has hit the police.
-    P::Trigger(officer, "PoliceZone", "police_trigger", {-(StreetWidth / 2 + 1), 0}, {StreetWidth + 6, 4, 16}, 0);
+    const Vec2 policeCar = policeCheck + Vec2{StreetWidth / 2 + 3, 0};
+    P::PlaceholderBuilding(services, "PoliceCar", policeCar, {2, 1.6, 4.6}, 0);
+    RoadsideProps::Beacon(services, servicesPath, policeCar, 1.6);
+    // The officer waits on the road's edge by the check, near the driver's door of a truck that
+    // stops there: the walk takes a few seconds of the check.
+    const Vec2 officerAt = policeCheck + Vec2{-(StreetWidth / 2 - 0.5), 1};
+    RoadsideProps::Policeman(services, servicesPath, Vec3::On(officerAt), policeCheck - officerAt, {StreetWidth + 6, 4, 16});
     P::Trigger(services, "Radar", "radar", {200, -100}, {4, 4, StreetWidth}, 0).With(RadarComponent(CitySpeedLimit));
     P::Pole(services, "SpeedCamera", {200, -100 - StreetWidth / 2 - 2}, 5, P::Palette::signal);
 
@@ -297,6 +298,7 @@ void PlaceMapBuilder::AddCityDetail(ContentObject& detail, int place) const
         lamps.Child("Lamp").At(Vec3::On({along, -100 - StreetWidth / 2 - 1}));
         lamps.Child("Lamp").At(Vec3::On({-100 - StreetWidth / 2 - 1, along}));
     }
+    RoadsideProps::ParkBirds(detail, ParkBlock);
     ContentObject& props = detail.Child("Props");
     for (int bench = 0; bench < 6; ++bench) {
         P::PlaceholderBuilding(props, "Bench", ParkBlock + Vec2{-75.0 + bench * 30, -85}, {2, 0.5, 0.6}, 0);

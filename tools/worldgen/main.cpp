@@ -18,6 +18,7 @@
 #include "tools/worldgen/TrafficTemplateBuilder.h"
 #include "tools/worldgen/TrailerPictureBuilder.h"
 #include "tools/worldgen/TruckSounds.h"
+#include "tools/worldgen/RoadsideProps.h"
 #include "tools/worldgen/TuningPartBuilder.h"
 #include "tools/worldgen/VehicleTemplateBuilder.h"
 #include "tools/worldgen/WorldIndexBuilder.h"
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
-    if (!TruckSounds::WriteAll(resources, error)) {
+    if (!TruckSounds::WriteAll(resources, error) || !RoadsideProps::WriteAll(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }

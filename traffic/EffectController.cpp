@@ -1,0 +1,5 @@
+#include "traffic/EffectController.h"
+
+#include "platform/engine/ComponentType.h"
+
+REGISTER_COMPONENT(EffectController)
