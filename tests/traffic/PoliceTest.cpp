@@ -84,7 +84,7 @@ TEST_F(PoliceTest, HeWalksToTheCheckPointAndChecksOnceThere)
 {
     checkPoint.transform().SetPosition({3, 0, 4});
     police.MoveToVehicle(checkPoint.transform());
-    EXPECT_EQ(police.last_point->transform().Position(), Vector3(3, 0, 4)) << "the walk ends at the truck";
+    EXPECT_LT(Vector3::Distance(police.last_point->transform().Position(), {3, 0, 4}), 1e-4f) << "the walk ends at the truck";
     EXPECT_EQ(Clip(), Police::WalkClip);
     EXPECT_TRUE(police.path_follow->IsMoving());
 

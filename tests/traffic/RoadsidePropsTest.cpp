@@ -11,12 +11,22 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/AnimationPlayer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/sky/SkyController.h"
 #include "traffic/BeaconLight.h"
 #include "traffic/BirdsBehaviour.h"
 #include "traffic/BlinkLight.h"
+#include "traffic/DirectionSign.h"
+#include "traffic/Generate2DReflection.h"
+#include "traffic/LODcam.h"
+#include "traffic/LightFlicker.h"
+#include "traffic/Rotate.h"
+#include "traffic/RotatePivot180.h"
+#include "traffic/ScreenWater.h"
 #include "traffic/DisableObjects.h"
 #include "traffic/FallingObject.h"
 #include "traffic/Lightning.h"
@@ -26,7 +36,9 @@
 #include "traffic/StreetLight.h"
 #include "traffic/ToggleObjectTrigger.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -227,12 +239,19 @@ class LightningTest : public RoadsidePropsTest {
 protected:
     LightningTest()
     {
-        storm.SetActive(false);
         flash.SetActive(false);
         source.playOnAwake = false;
         lightning.lightning = &flash;
         lightning.Thunder = {thunder.get()};
-        storm.SetActive(true);
+    }
+
+    // Starts the storm afresh on a seeded draw; the time it started.
+    float Begin(uint32_t seed)
+    {
+        Random::Seed(seed);
+        lightning.SetEnabled(false);
+        lightning.SetEnabled(true);
+        return Clock::Time();
     }
 
     enum class Step { Show, Thunder, Hide };
@@ -296,17 +315,18 @@ protected:
 
 TEST_F(LightningTest, AFlashThenThunderThenDarkAgainEachAfterItsRandomWait)
 {
-    Random::Seed(99);
-    ExpectStorm(Record(300), 0);
+    const float start = Begin(99);
+    ExpectStorm(Record(300), start);
 }
 
 TEST_F(LightningTest, EnabledAgainItRunsOneStormNotTwoAndNoFlashStaysLit)
 {
-    Random::Seed(5);
-    std::vector<Event> first = Record(60);
-    ASSERT_FALSE(first.empty());
+    Begin(5);
+    ASSERT_FALSE(Record(60).empty());
     // Off in the middle of a flash, as when the rain stops.
-    while (!flash.ActiveSelf()) engine.RunFrame();
+    const float giveUp = Clock::Time() + 60;
+    while (!flash.ActiveSelf() && Clock::Time() < giveUp) engine.RunFrame();
+    ASSERT_TRUE(flash.ActiveSelf());
     lightning.SetEnabled(false);
     EXPECT_FALSE(flash.ActiveSelf());
     engine.RunFrame();
@@ -482,6 +502,79 @@ TEST_F(RoadsidePropsTest, AFallingObjectFallsWhenAVehicleBodyHitsItButNotForOthe
         DestroyNow(&pole);
         DestroyNow(&car);
     }
+}
+
+// --- the rendering props, where the renderer has their hooks
+
+TEST_F(RoadsidePropsTest, TheRenderingPropsActOnMaterialsMeshesLightsAndTheCamera)
+{
+    SceneObject& box = SceneObject::Create("Sign");
+    box.transform().SetPosition({3, 1, 0});
+    MeshRenderer& renderer = box.AddComponent<MeshRenderer>();
+    renderer.primitive = PrimitiveMesh::Box;
+    const std::shared_ptr<Mesh> primitive = renderer.SharedMesh();
+    const Vector3 corner = primitive->positions.front();
+    box.AddComponent<RotatePivot180>();
+    EXPECT_EQ(primitive->positions.front(), corner) << "the shared primitive is left as it was";
+    const Vector3 turned = renderer.SharedMesh()->positions.front();
+    EXPECT_NEAR(turned.x, -corner.x, 1e-5f);
+    EXPECT_NEAR(turned.y, corner.y, 1e-5f);
+    EXPECT_NEAR(turned.z, -corner.z, 1e-5f);
+
+    SceneObject& cameraObject = SceneObject::Create("Camera");
+    cameraObject.tag = "MainCamera";
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    LODcam& lod = SceneObject::Create("LOD").AddComponent<LODcam>();
+    lod.lodDistances[15] = 120;
+    lod.lodDistances[16] = 300;
+
+    Light& light = box.AddComponent<Light>();
+    box.AddComponent<LightFlicker>();
+    SceneObject& spinner = SceneObject::Create("Spinner");
+    Rotate& rotate = spinner.AddComponent<Rotate>();
+    rotate.axis = {0, 2, 0};
+    rotate.rate = 45;
+
+    Generate2DReflection& reflection = SceneObject::Create("Chrome").AddComponent<Generate2DReflection>();
+    reflection.reflectingMaterial = std::make_shared<Material>();
+    reflection.staticCubemap = Texture::Create(4, 4);
+    ScreenWater& wet = cameraObject.AddComponent<ScreenWater>();
+
+    float lowest = 10, highest = 0;
+    while (Clock::Time() < 1) {
+        engine.RunFrame();
+        lowest = std::min(lowest, light.intensity);
+        highest = std::max(highest, light.intensity);
+    }
+    EXPECT_GE(lowest, 1.5f);
+    EXPECT_LE(highest, 1.85f);
+    EXPECT_GT(highest - lowest, 0.1f) << "it flickers";
+    EXPECT_EQ(camera.layerCullDistances[15], 120);
+    EXPECT_EQ(camera.layerCullDistances[16], 300);
+    EXPECT_NEAR(spinner.transform().EulerAngles().y, 90, 1) << "2 x 45 degrees a second";
+    EXPECT_EQ(reflection.reflectingMaterial->GetTexture("_Cube"), reflection.staticCubemap);
+    EXPECT_FALSE(wet.Enabled()) << "no image effects here";
+}
+
+TEST_F(RoadsidePropsTest, ASignpostsNamesSitALittleLeftOfTheirPlaces)
+{
+    SceneObject& post = SceneObject::Create("DirectionSign");
+    post.SetActive(false);
+    post.transform().SetRotation(Quaternion::FromEuler(0, 90, 0));
+    DirectionSign& sign = post.AddComponent<DirectionSign>();
+    std::vector<SceneObject*> names;
+    for (Ref<TextMesh>* text : {&sign.city0_textmesh, &sign.city1_textmesh, &sign.city2_textmesh}) {
+        SceneObject& name = AddChild(post, "Name", {0, static_cast<float>(names.size()), 0});
+        *text = &name.AddComponent<TextMesh>();
+        names.push_back(&name);
+    }
+    SceneObject& arrows = AddChild(post, "Arrows", {1, 0, 0});
+    sign.city0_arrows = &arrows;
+    post.SetActive(true);
+    for (size_t k = 0; k < names.size(); ++k) {
+        EXPECT_LT(Vector3::Distance(names[k]->transform().LocalPosition(), {-0.2f, static_cast<float>(k), 0}), 1e-5f);
+    }
+    EXPECT_EQ(arrows.transform().LocalPosition(), Vector3(1, 0, 0));
 }
 
 } // namespace

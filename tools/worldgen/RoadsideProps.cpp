@@ -226,8 +226,8 @@ ContentObject RoadsideProps::Birds()
         bird.Child("Wings").Scaled({0.5, 0.05, 0.18}).With(Components::Box({0.15, 0.15, 0.17}, false));
         bird.Child("Body").Scaled({0.12, 0.1, 0.25}).With(Components::Box({0.2, 0.18, 0.16}, false));
         // Up and away, each on its own slant, spread out over the flight.
-        const Vec3 away{std::cos(angle + 0.6) * 40, 30 + 4 * k, std::sin(angle + 0.6) * 40 + 25};
-        const Vec3 middle{start.x + away.x * 0.3, 8 + k, start.z + away.z * 0.3};
+        const Vec3 away{std::cos(angle + 0.6) * 40, 30.0 + 4 * k, std::sin(angle + 0.6) * 40 + 25};
+        const Vec3 middle{start.x + away.x * 0.3, 8.0 + k, start.z + away.z * 0.3};
         tracks.push_back(Track(name, "LocalPosition", {Key(0, start), Key(FlightSeconds * 0.35, middle), Key(FlightSeconds, away)}));
         tracks.push_back(Track(name + "/Wings", "LocalScale",
                                {Key(0, {0.5, 0.05, 0.18}), Key(0.15, {0.2, 0.05, 0.18}), Key(0.3, {0.5, 0.05, 0.18})}));
