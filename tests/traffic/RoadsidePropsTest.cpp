@@ -48,9 +48,28 @@ using namespace traffic_test;
 
 namespace {
 
-class RoadsidePropsTest : public TrafficTest {
+// Frames of 10 ms, so the props' times are met to a hundredth of a second.
+class RoadsidePropsTest : public ::testing::Test {
 protected:
-    RoadsidePropsTest() { engine.frameDelta = 0.01f; }
+    RoadsidePropsTest()
+    {
+        StoredSettings::UseInMemory();
+        Level::ResetForTests();
+        MainGameplay::paused = false;
+    }
+    ~RoadsidePropsTest() override
+    {
+        MainGameplay::paused = false;
+        StoredSettings::UseInMemory();
+        Level::ResetForTests();
+    }
+
+    static EngineOptions ShortFrames()
+    {
+        EngineOptions options;
+        options.frameDelta = 0.01f;
+        return options;
+    }
 
     void RunUntil(float time)
     {
@@ -66,6 +85,8 @@ protected:
         halo.AddComponent<MeshRenderer>();
         return halo;
     }
+
+    Engine engine{ShortFrames()};
 };
 
 // --- lamps and beacons
