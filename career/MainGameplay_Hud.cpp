@@ -61,6 +61,9 @@ constexpr float FuelNeedleFull = -113;
 constexpr float RainEmission = 250;
 constexpr float RainVolume = 0.75f;
 constexpr float RainRate = 0.05f;
+// Below a drop a second the rain is over: the fade only nears 0, and the rain with its storm
+// would otherwise stay on for half an hour of clear sky.
+constexpr float RainOverEmission = 1;
 constexpr float RainHeight = 10;
 constexpr float PauseMapScale = 0.012f;
 constexpr float SwitchMapDelay = 1.5f;
@@ -269,10 +272,12 @@ void RainEffect(Main& main, const Vector3& truckPosition)
         if (main.fx_rain) main.fx_rain->transform().SetPosition(truckPosition + Vector3{0, RainHeight, 0});
         return;
     }
-    if (rain && rain->emissionRate > 0) {
+    if (rain && rain->emissionRate > RainOverEmission) {
         rain->emissionRate = Math::Lerp(rain->emissionRate, 0, factor);
         if (sound) sound->volume = Math::Lerp(sound->volume, 0, factor);
     } else if (rain) {
+        rain->emissionRate = 0;
+        if (sound) sound->volume = 0;
         SetActiveIfDiffers(main.fx_rain.Get(), false);
     }
 }

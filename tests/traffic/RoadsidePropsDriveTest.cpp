@@ -4,6 +4,7 @@
 #include "tests/career/DriveLoopFixture.h"
 
 #include "platform/audio/AudioClip.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/sky/SkyController.h"
 #include "traffic/BeaconLight.h"
@@ -19,8 +20,10 @@ namespace {
 
 class RoadsidePropsDriveTest : public DriveLoopTest {
 protected:
+    // On a tier that loads the maps' detail layers, where the lamps and the park stand.
     void SetUp() override
     {
+        Level::SetDeviceRange(3);
         main_ = &StartDrive();
         RunFor(1);
     }
@@ -83,10 +86,11 @@ TEST_F(RoadsidePropsDriveTest, LightningFlashesOnlyWhileItRains)
 
     main_->WeatherRain();
     ASSERT_TRUE(RunUntil(31, [&] { return lightning->lightning->ActiveInHierarchy(); })) << "no flash in 30 s of rain";
+    // The rain dies away over a minute or two, and the storm with it.
     main_->WeatherClear();
-    RunFor(1);
-    EXPECT_FALSE(lightning->lightning->ActiveSelf());
-    EXPECT_FALSE(rain->ActiveSelf());
+    ASSERT_TRUE(RunUntil(200, [&] { return !rain->ActiveSelf(); })) << "the rain never stopped";
+    EXPECT_FALSE(lightning->lightning->ActiveSelf()) << "no flash left lit for the next rain";
+    EXPECT_EQ(main_->rain_system->emissionRate, 0);
 }
 
 } // namespace
