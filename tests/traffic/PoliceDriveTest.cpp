@@ -92,6 +92,8 @@ TEST_F(PoliceDriveTest, ATruckRollingInSlowlyIsCheckedByTheOfficerWhoGoesAfterSe
     EXPECT_FALSE(police_->Owner().ActiveSelf()) << "sent away";
     EXPECT_FALSE(police_->anim->IsPlaying());
     EXPECT_EQ(main_->vController->brakeValue, 0.0f);
+    for (const RigidBody* body : Bodies()) EXPECT_TRUE(body->isKinematic) << "he never touched the truck";
+    EXPECT_EQ(Level::GetMoney(), 20000);
 }
 
 TEST_F(PoliceDriveTest, ATruckPassingAtThirtyIsFinedAndNobodyWalks)

@@ -14,7 +14,7 @@ public:
     static constexpr int PoliceLayer = 23;
     static constexpr double WalkSpeed = 2.2; // m/s: the walk to a truck at the check takes a few seconds
     static constexpr int ThunderVariants = 3;
-    static constexpr const char* BirdsTemplate = "Prefabs/Birds";
+    static constexpr const char* BirdsTemplate = "Props/Birds";
     static constexpr double FlightSeconds = 8;
 
     // The officer at `at` under `parent` (whose scene path is `parentPath`), and his zone, the
