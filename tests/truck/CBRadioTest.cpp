@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +80,8 @@ protected:
 
     Engine engine;
     std::vector<std::unique_ptr<AudioClip>> owned;
-    AudioSource* player = nullptr;
-    CBRadio* radio = nullptr;
+    Ref<AudioSource> player;
+    Ref<CBRadio> radio;
     float start = 0;
 };
 
@@ -168,11 +169,14 @@ TEST_F(CBRadioTest, EachReplyPlaysItsLineAtOnceAndClosesEveryPanel)
         {&CBRadio::ReplyWeatherRainy, "clip_3"}, {&CBRadio::ReplyTrafficLight, "clip_5"},
         {&CBRadio::ReplyTrafficHeavy, "clip_6"},
     };
+    // Through a local: gcc 12's vptr check of `fixtureMember->*pointerToMember` tests (and
+    // reads) an unset temporary in place of the fixture, and the sanitizer build crashes there.
+    CBRadio& replying = *radio;
     for (const auto& c : cases) {
         radio->SomeoneAskedWeather(); // something else was playing
         radio->ShowWeatherReply();
         radio->container_main->SetActive(true);
-        (radio->*c.reply)();
+        (replying.*c.reply)();
         EXPECT_EQ(Playing(), c.clip);
         EXPECT_FLOAT_EQ(player->Time(), 0) << c.clip << " replaces the line before from its start";
         ExpectAllClosed();
