@@ -148,6 +148,7 @@ TEST_F(CBRadioTest, APauseHoldsTheDueAnswerBack)
 {
     radio->AskWeather();
     const float asked = Clock::Time();
+    const float askedReal = Clock::UnscaledTime();
     RunUntilClock(asked + 2);
     Clock::SetScale(0);
     for (int i = 0; i < static_cast<int>(10 / engine.Options().frameDelta); ++i) engine.RunFrame();
@@ -156,6 +157,8 @@ TEST_F(CBRadioTest, APauseHoldsTheDueAnswerBack)
     Clock::SetScale(1);
     const float answered = RunUntilNewLine(asked + 6);
     EXPECT_GT(answered, asked + 5) << "the frame clock stood still for the pause";
+    EXPECT_LT(answered, asked + 5 + 2 * engine.Options().frameDelta) << "and the answer came once it had run 5 s";
+    EXPECT_GT(Clock::UnscaledTime() - askedReal, 15 - engine.Options().frameDelta) << "10 s later than without the pause";
     EXPECT_NE(Playing(), "clip_0");
 }
 
