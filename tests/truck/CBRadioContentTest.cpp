@@ -104,6 +104,10 @@ TEST_F(CBRadioContentTest, TheSceneGivesTheRadioItsLinesAndEveryCbButtonOneRoleI
             EXPECT_LT(clip->Length(), 10.0f) << clip->Name();
         }
     }
+    // An answer replaces the line playing: each question has ended by the time its answer comes.
+    ASSERT_EQ(radio->clips.size(), 7u);
+    EXPECT_LT(radio->clips[CBRadio::WeatherQuestion]->Length(), CBRadio::WeatherReplyDelay);
+    EXPECT_LT(radio->clips[CBRadio::TrafficQuestion]->Length(), CBRadio::TrafficReplyDelay);
 }
 
 TEST_F(CBRadioContentTest, InASinglePlayerDriveTheRadioAsksAboutTheWeatherAndHearsAnAnswer)

@@ -22,7 +22,7 @@ LINES = [
     ("weather_clear", "en-gb", 160, 35, "Copy that. Skies are clear all the way, good buddy. Over."),
     ("weather_foggy", "en-us+m3", 155, 30, "Heads up, driver. Thick fog ahead, keep your lights on. Over."),
     ("weather_rainy", "en-gb+m4", 160, 40, "Roger. It is raining cats and dogs up here. Over."),
-    ("traffic_question", "en-us+m2", 165, 50, "Breaker one nine. How is the traffic looking down the road? Over."),
+    ("traffic_question", "en-us+m2", 180, 50, "How is the traffic out there? Over."),
     ("traffic_light", "en-us+m5", 165, 35, "Ten four. Road is wide open, hardly a car in sight. Over."),
     ("traffic_heavy", "en-gb+m3", 155, 30, "Negative, buddy. Bumper to bumper for miles. Over."),
 ]
