@@ -5,6 +5,7 @@
 
 #include "career/Point.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SwingTwistJoint.h"
 #include "platform/render/AnimationPlayer.h"
 #include "platform/spline/SplineMover.h"
 #include "traffic/Police.h"
@@ -66,8 +67,22 @@ protected:
 
 TEST_F(PoliceDriveTest, ATruckRollingInSlowlyIsCheckedByTheOfficerWhoGoesAfterSevenSeconds)
 {
-    for (const RigidBody* body : Bodies()) EXPECT_TRUE(body->isKinematic) << "he stands";
     ASSERT_GE(Bodies().size(), 4u);
+    int joints = 0;
+    for (const RigidBody* body : Bodies()) {
+        EXPECT_TRUE(body->isKinematic) << "he stands";
+        EXPECT_EQ(body->Owner().layer, CrashDamage::PoliceLayer) << body->Owner().name;
+        joints += body->Owner().GetComponent<SwingTwistJoint>() ? 1 : 0;
+    }
+    EXPECT_EQ(joints, static_cast<int>(Bodies().size()) - 1) << "every part joined to the chest";
+    // The walk's end and the officer's zone stay where they were put while he walks.
+    const Transform& walker = police_->path_follow->transform();
+    EXPECT_FALSE(police_->last_point->transform().IsChildOf(walker));
+    const Transform* zone = police_->Owner().transform().Find("PoliceZone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->Owner().tag, "police_trigger");
+    EXPECT_FALSE(zone->IsChildOf(walker));
+    for (const char* clip : {Police::StandClip, Police::WalkClip, Police::CheckClip}) EXPECT_TRUE(police_->anim->FindClip(clip)) << clip;
     EXPECT_EQ(police_->anim->CurrentClipName(), Police::StandClip);
 
     ASSERT_TRUE(RollIn(10, 3.5f, 16, 10, [&] { return main_->police_checking; })) << "never stopped at the check";
