@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-bool AudioVoice::Advance(double seconds, float pitch, bool loop)
+bool AudioVoice::Advance(double seconds, Ramp<float> pitch, bool loop)
 {
     const AudioClip* clip = clip_.Get();
     if (!clip || clip->Length() <= 0) return false;
-    position_ += seconds * pitch;
+    // The mix swept the pitch in a line, so the clip moved on by the mean of its two ends.
+    position_ += seconds * 0.5 * (static_cast<double>(pitch.from) + pitch.to);
     const double length = clip->Length();
     if (position_ < length) return true;
     if (!loop) return false;
@@ -14,15 +15,17 @@ bool AudioVoice::Advance(double seconds, float pitch, bool loop)
     return true;
 }
 
-void AudioVoice::MixInto(std::span<float> stereo, int outputFrequency, float pitch, bool loop, StereoGain gain) const
+void AudioVoice::MixInto(std::span<float> stereo, int outputFrequency, Ramp<float> pitch, bool loop,
+                         Ramp<StereoGain> gain) const
 {
     const AudioClip* clip = clip_.Get();
-    if (!clip || clip->FrameCount() == 0 || outputFrequency <= 0) return;
+    const size_t count = stereo.size() / 2;
+    if (!clip || clip->FrameCount() == 0 || outputFrequency <= 0 || count == 0) return;
     const double frames = static_cast<double>(clip->FrameCount());
-    const double step = static_cast<double>(pitch) * clip->Frequency() / outputFrequency;
+    const double rate = static_cast<double>(clip->Frequency()) / outputFrequency;
     const int rightChannel = clip->Channels() > 1 ? 1 : 0;
     double at = position_ * clip->Frequency();
-    for (size_t i = 0; i + 1 < stereo.size(); i += 2, at += step) {
+    for (size_t i = 0; i < count; ++i) {
         if (at >= frames) {
             if (!loop) return;
             at = std::fmod(at, frames);
@@ -34,7 +37,12 @@ void AudioVoice::MixInto(std::span<float> stereo, int outputFrequency, float pit
         auto sample = [&](int channel) {
             return clip->Sample(first, channel) * (1 - blend) + clip->Sample(next, channel) * blend;
         };
-        stereo[i] += sample(0) * gain.left * volumeScale_;
-        stereo[i + 1] += sample(rightChannel) * gain.right * volumeScale_;
+        // Midway through each output frame, so the mean over the chunk is the mean of the ends.
+        const float along = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float left = gain.from.left + (gain.to.left - gain.from.left) * along;
+        const float right = gain.from.right + (gain.to.right - gain.from.right) * along;
+        stereo[i * 2] += sample(0) * left * volumeScale_;
+        stereo[i * 2 + 1] += sample(rightChannel) * right * volumeScale_;
+        at += (pitch.from + (pitch.to - pitch.from) * along) * rate;
     }
 }
