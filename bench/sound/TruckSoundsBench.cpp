@@ -3,7 +3,9 @@
 // content (Amsterdam, no traffic). Each iteration starts a fresh drive, couples a trailer at the
 // hitch, pulls away under the scripted key W and times a block of frames once under way.
 //
-// Figure to hold: with/without sounds <= 1.1.
+// Figure to hold: with/without sounds <= 1.1. The counter "heard" gives the sources playing above
+// volume 0 at the end (the throttle loop, the whine and the two winds). On a busy machine, run with
+// --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true so load falls on both alike.
 #include "bench/support/RatioMain.h"
 
 #include "career/Level.h"
@@ -93,6 +95,7 @@ void RemoveSounds(Drive& drive)
 
 void DriveFrames(benchmark::State& state, bool sounds)
 {
+    int heard = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Drive drive = StartDrive();
@@ -106,14 +109,25 @@ void DriveFrames(benchmark::State& state, bool sounds)
         state.ResumeTiming();
         for (int frame = 0; frame < TimedFrames; ++frame) drive.engine->RunFrame();
         state.PauseTiming();
+        heard = 0;
+        for (AudioSource* source : SceneObject::FindAll<AudioSource>()) {
+            if (source->IsPlaying() && source->volume > 0) ++heard;
+        }
         drive = {};
         state.ResumeTiming();
     }
     state.counters["frames"] = TimedFrames;
+    state.counters["heard"] = heard; // sources playing above volume 0 at the end
 }
 
+// The first drive of a run loads the content for all the others: timed by neither.
+void WarmUp(benchmark::State& state)
+{
+    for (auto _ : state) Drive drive = StartDrive();
+}
 void WithSounds(benchmark::State& state) { DriveFrames(state, true); }
 void WithoutSounds(benchmark::State& state) { DriveFrames(state, false); }
+BENCHMARK(WarmUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(WithSounds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(WithoutSounds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
