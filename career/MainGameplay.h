@@ -354,6 +354,8 @@ public:
     Trailer* CoupledTrailer() const;
     // The stored fuel (unless never stored) and damage of a truck onto the driven one.
     void RestoreTruckState(int truckId);
+    // The trailer of a cargo at the truck's hitch, turned to the yaw; the truck's from then on.
+    SceneObject* SpawnTrailerAtHitch(int cargo, float yaw);
 
     // Pause and photo mode (MainGameplay_Pause.cpp).
     void Pause(bool on);
@@ -427,7 +429,6 @@ private:
     void BuildRoomJob();
     void RestoreSavedDrive(int truckId);
     void RestoreSavedJob();
-    SceneObject* SpawnTrailerAtHitch(int cargo, float yaw);
     void MoveMinimapMarker();
     void LinkTruck();
     // Points the debug name's label at the driven truck's number plate.

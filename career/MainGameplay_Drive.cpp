@@ -5,6 +5,7 @@
 #include "career/FlyPanel.h"
 #include "career/HudFormat.h"
 #include "career/Level.h"
+#include "multiplayer/Gameplay_GPGS.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Clock.h"
@@ -179,7 +180,7 @@ void MainGameplay::HidePoints()
     };
     if (HideIfShown(Panel_JobDone)) {
         releaseTruck();
-        // Will give the room its next job in online play (mode 1).
+        if (Level::multiplayer == 1 && multiplayer_gpgs) multiplayer_gpgs->NextJob();
     }
     if (HideIfShown(Panel_MonthlyReport)) releaseTruck();
     for (const Ref<FlyPanel>* panel : {&Panel_GetMoney, &Panel_Radar, &Panel_WatchRewarded, &Panel_Multiplayer,

@@ -125,6 +125,16 @@ OrderedJson ControllerComponent(const std::string& rootName)
     return controller;
 }
 
+// The remote truck that the room's records pose and dress.
+OrderedJson RemoteTruckComponent(const std::string& rootName)
+{
+    OrderedJson remote;
+    remote["type"] = "VehicleMultiplayer";
+    remote["hud_text_pos"] = Components::Ref(rootName + "/hud_text_pos");
+    remote["trailer_attach"] = Components::Ref(rootName + "/trailer_attach");
+    return remote;
+}
+
 OrderedJson DrivetrainComponent(const TruckRow& truck)
 {
     OrderedJson drivetrain;
@@ -283,7 +293,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
             .With(DynamicsComponent(axles))
             .With(SurfacesComponent());
     }
-    if (use == TruckUse::Multiplayer) root.With(Components::Body(truck.mass, true));
+    if (use == TruckUse::Multiplayer) root.With(Components::Body(truck.mass, true)).With(RemoteTruckComponent(rootName));
 
     const double front = axles.front();
     const double rear = axles.back();
@@ -332,6 +342,8 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         }
     }
     root.Child("trailer_attach").At({0, HitchHeight, rear + 0.3});
+    // Another player's name floats above the cab.
+    if (use == TruckUse::Multiplayer) root.Child("hud_text_pos").At({0, cabY + 3.0, cabZ});
     ContentObject& lights = root.Child("Lights");
     for (double side : {-1.0, 1.0}) {
         const char* s = side < 0 ? "L" : "R";
