@@ -33,6 +33,7 @@ class ParticleEmitter;
 class PauseMenu;
 class SceneObject;
 class ShowroomVehicle;
+class SoundController;
 class SkyController;
 class Texture;
 class TouchSteeringWheel;
@@ -95,6 +96,7 @@ public:
     Ref<SceneObject> tempVehicle;
     Ref<Vehicle> vehicle;
     Ref<VehicleController> vController;
+    Ref<SoundController> soundController; // the truck's engine sounds
     Ref<Job> current_job;
     Ref<SceneObject> spawned_trailer;
     std::vector<Ref<SceneObject>> points_warehouse;
@@ -352,6 +354,8 @@ public:
     Trailer* CoupledTrailer() const;
     // The stored fuel (unless never stored) and damage of a truck onto the driven one.
     void RestoreTruckState(int truckId);
+    // The trailer of a cargo at the truck's hitch, turned to the yaw; the truck's from then on.
+    SceneObject* SpawnTrailerAtHitch(int cargo, float yaw);
 
     // Pause and photo mode (MainGameplay_Pause.cpp).
     void Pause(bool on);
@@ -425,7 +429,6 @@ private:
     void BuildRoomJob();
     void RestoreSavedDrive(int truckId);
     void RestoreSavedJob();
-    SceneObject* SpawnTrailerAtHitch(int cargo, float yaw);
     void MoveMinimapMarker();
     void LinkTruck();
     // Points the debug name's label at the driven truck's number plate.

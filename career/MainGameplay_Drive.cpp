@@ -5,6 +5,7 @@
 #include "career/FlyPanel.h"
 #include "career/HudFormat.h"
 #include "career/Level.h"
+#include "multiplayer/Gameplay_GPGS.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Clock.h"
@@ -17,6 +18,7 @@
 #include "truck/CameraController.h"
 #include "truck/InputController.h"
 #include "truck/TouchSteeringWheel.h"
+#include "truck/SoundController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -86,7 +88,7 @@ void MainGameplay::StartStopEngine(bool start)
     if (!vehicle || !vController) return;
     if (!start) {
         engine_on = false;
-        // Will switch the engine sounds off (the engine-sound component's `playsounds`).
+        if (soundController) soundController->playsounds = false;
         if (vehicle->stop_engine) vehicle->stop_engine->Play();
         vehicle->cruiseControl = false;
         vController->gas = 0;
@@ -178,7 +180,7 @@ void MainGameplay::HidePoints()
     };
     if (HideIfShown(Panel_JobDone)) {
         releaseTruck();
-        // Will give the room its next job in online play (mode 1).
+        if (Level::multiplayer == 1 && multiplayer_gpgs) multiplayer_gpgs->NextJob();
     }
     if (HideIfShown(Panel_MonthlyReport)) releaseTruck();
     for (const Ref<FlyPanel>* panel : {&Panel_GetMoney, &Panel_Radar, &Panel_WatchRewarded, &Panel_Multiplayer,

@@ -2,6 +2,7 @@
 
 #include "tools/worldgen/ExplosiveCargoPieces.h"
 #include "tools/worldgen/GarageModelPieces.h"
+#include "tools/worldgen/TruckSoundBuilder.h"
 #include "tools/worldgen/TuningSpawnBuilder.h"
 
 #include <algorithm>
@@ -122,6 +123,16 @@ OrderedJson ControllerComponent(const std::string& rootName)
     // Letting go of the steering arrows brings the wheel back in a second.
     controller["steeringReleaseTime"] = 1.0;
     return controller;
+}
+
+// The remote truck that the room's records pose and dress.
+OrderedJson RemoteTruckComponent(const std::string& rootName)
+{
+    OrderedJson remote;
+    remote["type"] = "VehicleMultiplayer";
+    remote["hud_text_pos"] = Components::Ref(rootName + "/hud_text_pos");
+    remote["trailer_attach"] = Components::Ref(rootName + "/trailer_attach");
+    return remote;
 }
 
 OrderedJson DrivetrainComponent(const TruckRow& truck)
@@ -282,7 +293,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
             .With(DynamicsComponent(axles))
             .With(SurfacesComponent());
     }
-    if (use == TruckUse::Multiplayer) root.With(Components::Body(truck.mass, true));
+    if (use == TruckUse::Multiplayer) root.With(Components::Body(truck.mass, true)).With(RemoteTruckComponent(rootName));
 
     const double front = axles.front();
     const double rear = axles.back();
@@ -331,6 +342,8 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         }
     }
     root.Child("trailer_attach").At({0, HitchHeight, rear + 0.3});
+    // Another player's name floats above the cab.
+    if (use == TruckUse::Multiplayer) root.Child("hud_text_pos").At({0, cabY + 3.0, cabZ});
     ContentObject& lights = root.Child("Lights");
     for (double side : {-1.0, 1.0}) {
         const char* s = side < 0 ? "L" : "R";
@@ -344,6 +357,10 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         exhaust.Rotated({-90, 0, 0}).With(SmokeComponent());
         ContentObject& sounds = root.Child("Sounds").At({0, 0.8, (front + rear) / 2});
         for (int variant = 0; variant < 2; ++variant) sounds.Child("AirBrake" + std::to_string(variant)).With(AirBrakeSound(variant));
+        TruckSoundBuilder::AddEngineSwitchSounds(sounds, rootName + "/Sounds/", root.Component("Vehicle"));
+        // Under the cab, between the front wheels.
+        root.Child("EnginePosition").At({0, 1.0, front});
+        root.With(TruckSoundBuilder::TruckSounds(rootName, "EnginePosition"));
         root.Child("Shadow").At({0, 0.02, (front + rear) / 2}).Scaled({2.6, 0.01, front - rear + 3.5}).With(Components::Box({0, 0, 0}, false));
     }
     // Where the parts of the tuning go; the road truck flies a copy of the small flag in its cab.
@@ -427,7 +444,7 @@ ContentObject VehicleTemplateBuilder::Trailer(const TrailerRow& trailer)
 {
     // The origin is the kingpin, which the truck's hitch holds at HitchHeight above the road.
     ContentObject root("trailer" + std::to_string(trailer.id));
-    root.With(Components::Body(trailer.mass)).With(TrailerComponent());
+    root.With(Components::Body(trailer.mass)).With(TrailerComponent()).With(TruckSoundBuilder::TrailerSounds());
     const double frontZ = 1.0;
     const double rearZ = frontZ - trailer.length;
     const double deckY = 0.05;

@@ -2,6 +2,7 @@
 
 #include "career/Company.h"
 #include "career/ExplosiveCargo.h"
+#include "multiplayer/VehicleMultiplayer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -79,6 +80,22 @@ TEST_F(VehicleTemplatesTest, EveryTruckTemplateLoadsWithHitchWheelsAndBody)
         const RigidBody* body = road->GetComponent<RigidBody>();
         ASSERT_NE(body, nullptr) << "Trucks/truck" << id << ": no body";
         EXPECT_FLOAT_EQ(body->mass, truck["mass"].get<float>()) << "Trucks/truck" << id;
+    }
+}
+
+TEST_F(VehicleTemplatesTest, RemoteTrucksCarryTheirControllerAndTheNameAnchorAboveTheCab)
+{
+    for (const Json& truck : WorldSurvey::Get().trucks["trucks"]) {
+        const std::string path = "Trucks_Multiplayer/truck" + std::to_string(truck["id"].get<int>());
+        SceneObject* remote = Load(path);
+        if (!remote) continue;
+        const VehicleMultiplayer* controller = remote->GetComponent<VehicleMultiplayer>();
+        ASSERT_NE(controller, nullptr) << path;
+        ASSERT_TRUE(controller->hud_text_pos) << path;
+        EXPECT_EQ(controller->hud_text_pos->name, "hud_text_pos") << path;
+        EXPECT_GT(controller->hud_text_pos->transform().LocalPosition().y, 3) << path << ": above the cab";
+        ASSERT_TRUE(controller->trailer_attach) << path;
+        EXPECT_EQ(controller->trailer_attach->name, "trailer_attach") << path;
     }
 }
 
