@@ -2,6 +2,7 @@
 
 #include "tools/worldgen/ExplosiveCargoPieces.h"
 #include "tools/worldgen/GarageModelPieces.h"
+#include "tools/worldgen/RemoteTemplateBuilder.h"
 #include "tools/worldgen/TuningSpawnBuilder.h"
 
 #include <algorithm>
@@ -362,6 +363,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     const TuningSpawnBuilder::Frame frame{cabZ, cabY, chassisZ - chassisLength / 2};
     ContentObject& tuning = TuningSpawnBuilder::Add(root, frame);
     if (drives) tuning.Child("int_small_flags").At({0, 3.5, 2.5}).Rotated({0, 90, 90});
+    if (use == TruckUse::Multiplayer) RemoteTemplateBuilder::AddTruckPieces(root, frame, axles.size());
     if (use == TruckUse::Garage) {
         root.With(GarageModelPieces::Showroom(rootName, truck, paint, frontPivots, rearPivots));
         GarageModelPieces::AddHaloPlaces(root, cabZ + 1.25, rear - 1.2);
