@@ -150,10 +150,8 @@ void VehicleMultiplayer::OnCreate()
     wheels_r = firstDescendants(wheel_pivots_r);
     TakeOwnPaint();
     ApplyTuning();
-}
-
-void VehicleMultiplayer::OnStart()
-{
+    // Dark from the start; here rather than before the first frame, so that a lamp record
+    // arriving in the frame of the spawn is not undone.
     Blinkers(0, false);
     SetHeadlights(0);
     SetRearLights(0);

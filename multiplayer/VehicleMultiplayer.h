@@ -119,7 +119,6 @@ public:
     std::shared_ptr<Texture> ChangeFlags(int id);
 
     void OnCreate() override;
-    void OnStart() override;
     void OnLateFrame() override;
 
     // Tests watch what the controllers ask of a remote truck here: the operation's name and its

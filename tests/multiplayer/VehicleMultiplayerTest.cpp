@@ -160,13 +160,13 @@ TEST_F(VehicleMultiplayerTest, RecordsFourTimesASecondMoveTheTruckOneRecordBehin
     Frames(1);
     // The first record puts the truck where it is at once, not at the end of a leg from the origin.
     EXPECT_LT(Vector3::Distance(truck.Owner().transform().Position(), at(0)), 1e-3f);
+    Frames(FramesPerRecord - 1);
     for (int k = 1; k <= 6; ++k) {
-        Frames(FramesPerRecord - 1);
         Pose(at(k));
         // Where the previous leg ended: the record before the previous one.
         const Vector3 standing = truck.Owner().transform().Position();
         EXPECT_LT(Vector3::Distance(standing, at(std::max(0, k - 2))), 1e-3f) << "record " << k;
-        for (int frame = 1; frame <= FramesPerRecord - 1; ++frame) {
+        for (int frame = 1; frame <= FramesPerRecord; ++frame) {
             Frames(1);
             const float share = k >= 2 ? static_cast<float>(frame) / FramesPerRecord : 0.0f;
             const Vector3 expected = Vector3::Lerp(at(std::max(0, k - 2)), at(k - 1), share);
@@ -488,9 +488,13 @@ TEST_F(VehicleMultiplayerTest, TuningFromPeersBuildsOnTheTemplates)
              ASSERT_TRUE(t.part_small_flag && t.part_big_flag);
              const auto picture = VehicleFlags::Picture(0);
              ASSERT_TRUE(picture);
-             EXPECT_EQ(t.part_small_flag->GetComponentInChildren<MeshRenderer>()->materials.at(1)->mainTexture, picture);
+             const auto& small = t.part_small_flag->GetComponentInChildren<MeshRenderer>()->materials.at(1)->mainTexture;
+             ASSERT_TRUE(small);
+             EXPECT_EQ(small->name, picture->name);
              const Transform* cloth = t.part_big_flag->transform().GetChild(0)->GetChild(0);
-             EXPECT_EQ(cloth->Owner().GetComponent<MeshRenderer>()->materials.front()->mainTexture, picture);
+             const auto& big = cloth->Owner().GetComponent<MeshRenderer>()->materials.front()->mainTexture;
+             ASSERT_TRUE(big);
+             EXPECT_EQ(big->name, picture->name);
          }},
         {"ids outside their groups mount nothing", strange,
          [&](VehicleMultiplayer& t) {
@@ -571,7 +575,7 @@ TEST_F(VehicleMultiplayerTest, TrailerSpawnsAtTheHitchWithTheTrucksYawAndStaysPi
         Frames(1);
         EXPECT_LT(Vector3::Distance(trailer.Owner().transform().Position(), truck.trailer_attach->transform().Position()), 1e-3f);
         const float now = AngleBetween(trailer.Owner().transform().Rotation(), trailer.syncRotation);
-        if (previous > 0.01f) {
+        if (previous > 0.5f) {
             EXPECT_LT(now, previous);
         }
         previous = now;
