@@ -487,6 +487,10 @@ TEST_F(InputControllerTest, TheRadioButtonOpensTheMainPanelOrClosesWhateverIsOpe
     toggle.OnPress(true);
     toggle.OnPress(false);
     EXPECT_TRUE(radio->container_main->ActiveSelf());
+    toggle.OnPress(false);
+    EXPECT_FALSE(radio->AnyPanelOn()) << "the open main panel closes";
+    toggle.OnPress(false);
+    ASSERT_TRUE(radio->container_main->ActiveSelf());
     MakeButton("cb_reply_traffic").OnPress(false);
     EXPECT_FALSE(radio->container_main->ActiveSelf());
     EXPECT_TRUE(radio->container_traffic->ActiveSelf());
