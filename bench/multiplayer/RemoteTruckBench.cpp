@@ -17,6 +17,7 @@
 #include "platform/resources/ContentRoots.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/StoredSettings.h"
+#include "truck/Vehicle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -81,14 +81,12 @@ ContentObject LowFrameCover(int n)
     return part;
 }
 
-// The tyre and a flat rim: no hub, no shadow.
+// The tyre alone, casting no shadow.
 ContentObject LowWheel(const std::string& name, bool rear)
 {
     ContentObject wheel(name);
     const double width = rear ? 0.5 : 0.35;
     wheel.Child("Tyre").Rotated({0, 0, 90}).Scaled({WheelRadius * 2, width / 2, WheelRadius * 2}).With(Components::Mesh("Cylinder", Tyre, false));
-    wheel.Child("Rim").At({width / 2, 0, 0}).Rotated({0, 0, 90}).Scaled({WheelRadius * 1.2, 0.01, WheelRadius * 1.2})
-        .With(Components::Mesh("Cylinder", {0.5, 0.5, 0.52}, false));
     return wheel;
 }
 
