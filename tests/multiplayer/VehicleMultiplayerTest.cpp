@@ -20,6 +20,9 @@
 #include "platform/resources/Resources.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/FloatingLabel.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "truck/Trailer.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleFlags.h"
 #include "truck/VehicleLight.h"
@@ -607,6 +610,61 @@ TEST_F(VehicleMultiplayerTest, ChangeTrailerReplacesItAndAnIdWithoutTemplateGive
     truck.ChangeTrailer(99);
     Frames(1);
     EXPECT_FALSE(truck.trailer);
+}
+
+} // namespace
+
+namespace {
+
+// ---- The content every remote truck and trailer stands on
+
+TEST_F(VehicleMultiplayerTest, EveryRemoteTruckAndTrailerTemplateCarriesWhatItsPartsNeed)
+{
+    Open();
+    for (int id = 0; id <= 40; ++id) {
+        SCOPED_TRACE(testing::Message() << "truck " << id);
+        const auto* original = Resources::Load<SceneObject>("Trucks_Multiplayer/truck" + std::to_string(id));
+        ASSERT_NE(original, nullptr);
+        const auto* truck = original->GetComponent<VehicleMultiplayer>();
+        ASSERT_NE(truck, nullptr);
+        const auto* body = original->GetComponent<RigidBody>();
+        EXPECT_TRUE(body && body->isKinematic);
+        for (const Ref<SceneObject>* link : {&truck->CenterOfMass, &truck->trailer_attach, &truck->hud_text_pos, &truck->projection_light,
+                                             &truck->antenna_spawn, &truck->beacon_spawn, &truck->bullbar_spawn, &truck->exhaust_spawn,
+                                             &truck->grill_leds_spawn, &truck->nameplate_spawn, &truck->top_rollbar_spawn,
+                                             &truck->framecover_spawn, &truck->small_flag_spawn, &truck->big_flag_spawn}) {
+            EXPECT_TRUE(*link);
+        }
+        EXPECT_TRUE(truck->cabin_renderer && truck->sound_horn && truck->sound_horn->clip);
+        for (const auto* lamps : {&truck->stops, &truck->blinkers_left, &truck->blinkers_right, &truck->low_beam, &truck->high_beam,
+                                  &truck->rear_lights}) {
+            EXPECT_EQ(lamps->size(), 2u);
+        }
+        // Left then right per axle, each with its wheel model first.
+        EXPECT_EQ(truck->wheel_pivots_f.size(), 2u);
+        EXPECT_GE(truck->wheel_pivots_r.size(), 2u);
+        for (const auto* pivots : {&truck->wheel_pivots_f, &truck->wheel_pivots_r}) {
+            for (size_t k = 0; k < pivots->size(); ++k) {
+                const Ref<SceneObject>& pivot = (*pivots)[k];
+                ASSERT_TRUE(pivot && pivot->transform().ChildCount() > 0);
+                EXPECT_EQ(pivot->transform().LocalPosition().x < 0, k % 2 == 0) << "pivot " << k;
+            }
+        }
+    }
+    for (int id = 0; id <= 20; ++id) {
+        SCOPED_TRACE(testing::Message() << "trailer " << id);
+        const auto* original = Resources::Load<SceneObject>("Trailers_Multiplayer/trailer" + std::to_string(id));
+        ASSERT_NE(original, nullptr);
+        const auto* trailer = original->GetComponent<TrailerMultiplayer>();
+        ASSERT_NE(trailer, nullptr);
+        EXPECT_TRUE(original->GetComponent<RigidBody>() && original->GetComponent<RigidBody>()->isKinematic);
+        EXPECT_TRUE(trailer->stops && trailer->blinkers_left && trailer->blinkers_right && trailer->pozitii_spate && trailer->rear_lights);
+        EXPECT_TRUE(trailer->Wheel_FL && trailer->Wheel_FR);
+        // Nothing of the road trailer's coupling: a remote trailer is never hitched here.
+        EXPECT_EQ(original->GetComponentInChildren<Trailer>(true), nullptr);
+        for (const Collider* collider : original->GetComponentsInChildren<Collider>(true)) EXPECT_FALSE(collider->isTrigger);
+    }
+    EXPECT_NE(Resources::Load<SceneObject>("gps_mp_truck"), nullptr);
 }
 
 } // namespace
