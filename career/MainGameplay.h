@@ -33,6 +33,7 @@ class ParticleEmitter;
 class PauseMenu;
 class SceneObject;
 class ShowroomVehicle;
+class SoundController;
 class SkyController;
 class Texture;
 class TouchSteeringWheel;
@@ -95,6 +96,7 @@ public:
     Ref<SceneObject> tempVehicle;
     Ref<Vehicle> vehicle;
     Ref<VehicleController> vController;
+    Ref<SoundController> soundController; // the truck's engine sounds
     Ref<Job> current_job;
     Ref<SceneObject> spawned_trailer;
     std::vector<Ref<SceneObject>> points_warehouse;

@@ -18,6 +18,7 @@
 #include "truck/CameraController.h"
 #include "truck/InputController.h"
 #include "truck/TouchSteeringWheel.h"
+#include "truck/SoundController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -87,7 +88,7 @@ void MainGameplay::StartStopEngine(bool start)
     if (!vehicle || !vController) return;
     if (!start) {
         engine_on = false;
-        // Will switch the engine sounds off (the engine-sound component's `playsounds`).
+        if (soundController) soundController->playsounds = false;
         if (vehicle->stop_engine) vehicle->stop_engine->Play();
         vehicle->cruiseControl = false;
         vController->gas = 0;

@@ -30,6 +30,7 @@
 #include "truck/CamTouchInt.h"
 #include "truck/CameraController.h"
 #include "truck/Trailer.h"
+#include "truck/SoundController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -117,7 +118,7 @@ void Ignition(Main& main)
 {
     if (!main.ignited_engine || !Elapsed(main.engine_last_update, IgnitionSeconds)) return;
     main.ignited_engine = false;
-    // Will switch the engine sounds on (the engine-sound component's `playsounds`).
+    if (main.soundController) main.soundController->playsounds = true;
 }
 
 void PendingServicePoint(Main& main)

@@ -22,6 +22,7 @@
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/ProgressBar.h"
 #include "truck/Trailer.h"
+#include "truck/SoundController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -131,9 +132,9 @@ void HidePickupMark(Minimap* /*minimap*/)
     // Will hide the minimap's pick-up mark (Minimap::DisableTrailerPickupPos).
 }
 
-void SilenceTrailer(SceneObject& /*trailer*/)
+void SilenceTrailer(SceneObject& trailer)
 {
-    // Will switch the waiting trailer's sounds off (its SoundController's playsounds).
+    if (auto* sounds = trailer.GetComponent<SoundController>()) sounds->playsounds = false;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "traffic/AI_Traffic.h"
 #include "truck/CameraController.h"
 #include "truck/Trailer.h"
+#include "truck/SoundController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -172,13 +173,15 @@ void MainGameplay::ChangeVehicle()
     Destroy(tempVehicle);
     vehicle = nullptr;
     vController = nullptr;
+    soundController = nullptr;
 
     SceneObject* truck = PlaceTruck(newId, position, rotation);
     if (!truck) return;
     Scenes::MoveObjectToScene(*truck, "Gameplay");
     vController = truck->GetComponent<VehicleController>();
-    // The engine-sound component joins here once the truck's sounds exist; it will play.
+    soundController = truck->GetComponent<SoundController>();
     if (vController) vController->gas = 0;
+    if (soundController) soundController->playsounds = true;
     if (vehicle) {
         vehicle->main = this;
         vehicle->trailer = waitingTrailer;

@@ -16,6 +16,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/WorldLabel.h"
 #include "truck/CameraController.h"
+#include "truck/SoundController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -160,7 +161,7 @@ SceneObject* MainGameplay::SpawnTrailerAtHitch(int cargo, float yaw)
 void MainGameplay::LinkTruck()
 {
     vController = tempVehicle ? tempVehicle->GetComponent<VehicleController>() : nullptr;
-    // The engine-sound component joins here once the truck's sounds exist.
+    soundController = tempVehicle ? tempVehicle->GetComponent<SoundController>() : nullptr;
     LoadSteeringWheelTexture();
     if (vController) {
         vController->handbrakeValue = 1;

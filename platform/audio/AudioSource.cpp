@@ -8,6 +8,7 @@
 #include "platform/math/MathUtil.h"
 
 #include <algorithm>
+#include <cmath>
 
 REGISTER_COMPONENT(AudioSource, FIELD(clip), FIELD(loop), FIELD(volume), FIELD(pitch), FIELD(minDistance),
                    FIELD(maxDistance), FIELD(spatialBlend), FIELD(mute), FIELD(playOnAwake), FIELD(ignoreListenerPause))
@@ -29,6 +30,7 @@ float DistanceGain(float distance, float minDistance, float maxDistance)
 void AudioSource::Play()
 {
     paused_ = false;
+    ForgetRamps();
     if (!clip) {
         main_.reset();
         return;
@@ -48,6 +50,31 @@ void AudioSource::Stop()
     main_.reset();
     paused_ = false;
     oneShots_.clear();
+    ForgetRamps();
+}
+
+void AudioSource::ForgetRamps()
+{
+    lastGain_.reset();
+    lastPitch_.reset();
+}
+
+float AudioSource::Pitch() const { return std::isfinite(pitch) && pitch > 0 ? pitch : 0.0f; }
+
+bool AudioSource::Finite() const { return std::isfinite(volume) && std::isfinite(pitch); }
+
+void AudioSource::TakeClipChange()
+{
+    if (!main_ || main_->Clip() == clip.Get()) return;
+    const AudioClip* now = clip.Get();
+    if (!now || now->Length() <= 0) {
+        main_.reset();
+        return;
+    }
+    // The new clip goes on from the same time into it, so a loop swapped while playing keeps time.
+    const double at = main_->Position();
+    main_.emplace(clip, 1.0f);
+    main_->SetPosition(loop ? std::fmod(at, static_cast<double>(now->Length())) : at);
 }
 
 void AudioSource::PlayOneShot(AudioClip* shot, float volumeScale)
@@ -91,8 +118,11 @@ void AudioSource::OnDisable()
 void AudioSource::Advance(double seconds, bool listenerPaused)
 {
     if (listenerPaused && !ignoreListenerPause) return;
-    if (main_ && !paused_ && !main_->Advance(seconds, Pitch(), loop)) main_.reset();
-    std::erase_if(oneShots_, [&](AudioVoice& shot) { return !shot.Advance(seconds, Pitch(), false); });
+    TakeClipChange();
+    const Ramp<float> pitchRamp = PitchRamp();
+    lastPitch_ = Pitch();
+    if (main_ && !paused_ && !main_->Advance(seconds, pitchRamp, loop)) main_.reset();
+    std::erase_if(oneShots_, [&](AudioVoice& shot) { return !shot.Advance(seconds, pitchRamp, false); });
 }
 
 bool AudioSource::Audible(bool listenerPaused) const
@@ -103,6 +133,7 @@ bool AudioSource::Audible(bool listenerPaused) const
 
 StereoGain AudioSource::GainFor(const AudioListener* listener, float globalVolume) const
 {
+    if (!std::isfinite(volume)) return {0, 0};
     float gain = std::clamp(volume, 0.0f, 1.0f) * globalVolume;
     float blend = Math::Clamp01(spatialBlend);
     if (!listener || blend == 0) return {gain, gain};
@@ -115,8 +146,18 @@ StereoGain AudioSource::GainFor(const AudioListener* listener, float globalVolum
     return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
 }
 
-void AudioSource::MixInto(std::span<float> stereo, int outputFrequency, StereoGain gain) const
+void AudioSource::MixInto(std::span<float> stereo, int outputFrequency, StereoGain gain)
 {
-    if (main_ && !paused_) main_->MixInto(stereo, outputFrequency, Pitch(), loop, gain);
-    for (const AudioVoice& shot : oneShots_) shot.MixInto(stereo, outputFrequency, Pitch(), false, gain);
+    TakeClipChange();
+    if (!Finite() || !std::isfinite(gain.left) || !std::isfinite(gain.right)) {
+        // Silent at once; once the values are numbers again the sound fades back in from nothing.
+        lastGain_ = StereoGain{0, 0};
+        return;
+    }
+    const Ramp<StereoGain> gainRamp{lastGain_.value_or(gain), gain};
+    lastGain_ = gain;
+    if (gainRamp.from.Silent() && gainRamp.to.Silent()) return;
+    const Ramp<float> pitchRamp = PitchRamp();
+    if (main_ && !paused_) main_->MixInto(stereo, outputFrequency, pitchRamp, loop, gainRamp);
+    for (const AudioVoice& shot : oneShots_) shot.MixInto(stereo, outputFrequency, pitchRamp, false, gainRamp);
 }

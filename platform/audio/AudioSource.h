@@ -53,16 +53,26 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // For the audio system: one frame of real time.
+    // For the audio system: one frame of real time. Mixing ramps the gain and the pitch from
+    // what the last mix ended on to what is set now, and a source whose volume or pitch is not a
+    // number is mixed as silence (others are still heard); one that is silent at both ends of the
+    // chunk (a loop at volume 0) is only moved on. A clip changed while playing takes over at once.
     void Advance(double seconds, bool listenerPaused);
     bool Audible(bool listenerPaused) const;
     StereoGain GainFor(const AudioListener* listener, float globalVolume) const;
-    void MixInto(std::span<float> stereo, int outputFrequency, StereoGain gain) const;
+    void MixInto(std::span<float> stereo, int outputFrequency, StereoGain gain);
 
 private:
-    float Pitch() const { return pitch > 0 ? pitch : 0; }
+    float Pitch() const;
+    Ramp<float> PitchRamp() const { return {lastPitch_.value_or(Pitch()), Pitch()}; }
+    bool Finite() const;
+    void TakeClipChange();
+    void ForgetRamps();
 
     std::optional<AudioVoice> main_;
     bool paused_ = false;
     std::vector<AudioVoice> oneShots_;
+    // Where the last mixed chunk ended, so the next one starts there; none before the first.
+    std::optional<StereoGain> lastGain_;
+    std::optional<float> lastPitch_;
 };

@@ -78,7 +78,7 @@ void AudioSystem::Mix(float seconds)
     framesOwed_ -= static_cast<double>(frames);
     mixBuffer_.assign(frames * 2, 0.0f);
     const AudioListener* listener = ActiveListener();
-    for (const AudioSource* source : sources_) {
+    for (AudioSource* source : sources_) {
         if (!source->Audible(paused_)) continue;
         source->MixInto(mixBuffer_, output_->Frequency(), source->GainFor(listener, volume_));
     }

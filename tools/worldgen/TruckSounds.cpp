@@ -182,6 +182,9 @@ bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& 
     for (int variant = 0; variant < BlowoffVariants; ++variant) {
         if (!WriteFile(folder / ("blowoff_" + std::to_string(variant) + ".wav"), Wav(Blowoff(variant)), error)) return false;
     }
+    for (const Clip& clip : DriveSounds()) {
+        if (!WriteFile(folder / "truck" / (clip.name + ".wav"), Wav(clip.samples), error)) return false;
+    }
     return WriteFile(folder / "coins.wav", Wav(Coins()), error) &&
            WriteFile(folder / "explosion.wav", Wav(Explosion()), error) &&
            WriteFile(folder / "fuel_refill.wav", Wav(FuelRefill()), error) &&

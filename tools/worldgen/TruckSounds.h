@@ -9,6 +9,8 @@
 // hiss at a stop and the turbo's blow-off (two variants each), the coins of a paid fine, the
 // blast of an explosive cargo, and the fuel pump and the mechanic's ratchet of the roadside
 // services.
+// The driving sounds too: engine loops, starter, gearbox, brakes, tyres, wind, crashes, the
+// gear change and the engine's start and stop.
 // 16-bit mono WAV files under "Sounds/", the same bytes on every run.
 class TruckSounds {
 public:
@@ -24,6 +26,15 @@ public:
     static std::vector<float> FuelRefill();
     static std::vector<float> Repair();
     static std::vector<uint8_t> Wav(const std::vector<float>& mono);
+
+    // The driving sounds (TruckSounds_Drive.cpp), by name under "Sounds/truck/". Loops join their
+    // end to their start without a step.
+    struct Clip {
+        std::string name;
+        bool loop = false;
+        std::vector<float> samples;
+    };
+    static std::vector<Clip> DriveSounds();
 
     // Writes every sound into the resources folder; false with the reason when one can't be.
     static bool WriteAll(const std::filesystem::path& resources, std::string& error);

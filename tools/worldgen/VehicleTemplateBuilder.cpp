@@ -3,6 +3,7 @@
 #include "tools/worldgen/ExplosiveCargoPieces.h"
 #include "tools/worldgen/GarageModelPieces.h"
 #include "tools/worldgen/RemoteTemplateBuilder.h"
+#include "tools/worldgen/TruckSoundBuilder.h"
 #include "tools/worldgen/TuningSpawnBuilder.h"
 
 #include <algorithm>
@@ -361,6 +362,10 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         exhaust.Rotated({-90, 0, 0}).With(SmokeComponent());
         ContentObject& sounds = root.Child("Sounds").At({0, 0.8, (front + rear) / 2});
         for (int variant = 0; variant < 2; ++variant) sounds.Child("AirBrake" + std::to_string(variant)).With(AirBrakeSound(variant));
+        TruckSoundBuilder::AddEngineSwitchSounds(sounds, rootName + "/Sounds/", root.Component("Vehicle"));
+        // Under the cab, between the front wheels.
+        root.Child("EnginePosition").At({0, 1.0, front});
+        root.With(TruckSoundBuilder::TruckSounds(rootName, "EnginePosition"));
         root.Child("Shadow").At({0, 0.02, (front + rear) / 2}).Scaled({2.6, 0.01, front - rear + 3.5}).With(Components::Box({0, 0, 0}, false));
     }
     // Where the parts of the tuning go; the road truck flies a copy of the small flag in its cab.
@@ -445,7 +450,7 @@ ContentObject VehicleTemplateBuilder::Trailer(const TrailerRow& trailer)
 {
     // The origin is the kingpin, which the truck's hitch holds at HitchHeight above the road.
     ContentObject root("trailer" + std::to_string(trailer.id));
-    root.With(Components::Body(trailer.mass)).With(TrailerComponent());
+    root.With(Components::Body(trailer.mass)).With(TrailerComponent()).With(TruckSoundBuilder::TrailerSounds());
     const double frontZ = 1.0;
     const double rearZ = frontZ - trailer.length;
     const double deckY = 0.05;
