@@ -2,6 +2,7 @@
 
 #include "tools/worldgen/ExplosiveCargoPieces.h"
 #include "tools/worldgen/GarageModelPieces.h"
+#include "tools/worldgen/RemoteTemplateBuilder.h"
 #include "tools/worldgen/TruckSoundBuilder.h"
 #include "tools/worldgen/TuningSpawnBuilder.h"
 
@@ -312,13 +313,17 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     ContentObject& bumper = body.Child("Bumper").At({0, 0.65, cabZ + 1.2}).Scaled({2.5, 0.4, 0.2}).With(Components::Box(Metal));
     // The cab's inside, shown and hidden as one by the garage's interior view and by the cab view,
     // which sees the world through the open frame of the windscreen and the side windows.
-    ContentObject& interior = root.Child("Interior").At({0, cabY, cabZ});
-    AddCabInside(interior);
+    // Nobody looks into another player's cab.
+    ContentObject* interior = nullptr;
+    if (use != TruckUse::Multiplayer) {
+        interior = &root.Child("Interior").At({0, cabY, cabZ});
+        AddCabInside(*interior);
+    }
     if (drives) {
         cab.With(DentComponent());
         bumper.With(DentComponent());
         AddDriver(root, {-0.55, cabY + 0.05, cabZ - 0.15});
-        AddFuelGauge(interior);
+        AddFuelGauge(*interior);
     }
     body.Child("FuelTank").At({1.05, 0.75, front - 1.4}).Rotated({90, 0, 0}).Scaled({0.6, 0.6, 0.6}).With(Components::Mesh("Cylinder", Metal));
 
@@ -367,6 +372,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
     const TuningSpawnBuilder::Frame frame{cabZ, cabY, chassisZ - chassisLength / 2};
     ContentObject& tuning = TuningSpawnBuilder::Add(root, frame);
     if (drives) tuning.Child("int_small_flags").At({0, 3.5, 2.5}).Rotated({0, 90, 90});
+    if (use == TruckUse::Multiplayer) RemoteTemplateBuilder::AddTruckPieces(root, frame, axles.size());
     if (use == TruckUse::Garage) {
         root.With(GarageModelPieces::Showroom(rootName, truck, paint, frontPivots, rearPivots));
         GarageModelPieces::AddHaloPlaces(root, cabZ + 1.25, rear - 1.2);

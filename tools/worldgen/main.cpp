@@ -14,6 +14,7 @@
 #include "tools/worldgen/MainMenuSceneBuilder.h"
 #include "tools/worldgen/MapTemplates.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
+#include "tools/worldgen/RemoteTemplateBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
 #include "tools/worldgen/TrafficTemplateBuilder.h"
 #include "tools/worldgen/TrailerPictureBuilder.h"
@@ -135,7 +136,9 @@ int main(int argc, char** argv)
     }
     for (const TrailerRow& trailer : tables.trailers) {
         if (!WriteJson(resources / "Trailers" / ("trailer" + std::to_string(trailer.id) + ".json"),
-                       VehicleTemplateBuilder::Trailer(trailer).ToJson())) {
+                       VehicleTemplateBuilder::Trailer(trailer).ToJson()) ||
+            !WriteJson(resources / "Trailers_Multiplayer" / ("trailer" + std::to_string(trailer.id) + ".json"),
+                       RemoteTemplateBuilder::Trailer(VehicleTemplateBuilder::Trailer(trailer).ToJson(), trailer.axles))) {
             return 1;
         }
     }
@@ -153,7 +156,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::optional<TuningCatalogue> catalogue = TuningCatalogue::Read(dataDir / "tuning.json", error);
-    if (!catalogue || !TuningPartBuilder::WriteAll(*catalogue, resources, error) || !FlagPictureBuilder::WriteAll(resources, error)) {
+    if (!catalogue || !TuningPartBuilder::WriteAll(*catalogue, resources, error) || !FlagPictureBuilder::WriteAll(resources, error) ||
+        !RemoteTemplateBuilder::WriteAll(*catalogue, resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
