@@ -66,13 +66,17 @@ template <class T, size_t N> bool ReadTuples(const nlohmann::json& json, const c
 Bounds Mesh::LocalBounds() const
 {
     if (positions.empty()) return {};
+    if (boundsVersion_ == version_ && boundsCount_ == positions.size()) return boundsCache_;
     Vector3 low = positions[0];
     Vector3 high = positions[0];
     for (const Vector3& p : positions) {
         low = Vector3::Min(low, p);
         high = Vector3::Max(high, p);
     }
-    return Bounds::FromMinMax(low, high);
+    boundsCache_ = Bounds::FromMinMax(low, high);
+    boundsVersion_ = version_;
+    boundsCount_ = positions.size();
+    return boundsCache_;
 }
 
 int Mesh::TriangleCount() const

@@ -23,6 +23,7 @@ public:
     // One index list per submesh.
     std::vector<std::vector<uint32_t>> submeshes{1};
 
+    // Kept until the arrays change: every renderer asks for it every frame.
     Bounds LocalBounds() const;
     int TriangleCount() const;
     // Call after changing the arrays, so the GPU copy is refreshed.
@@ -47,4 +48,8 @@ private:
     static std::shared_ptr<Mesh> ReadFile(const std::string& path);
 
     uint64_t version_ = 1;
+    // What LocalBounds last found, and for which version and vertex array.
+    mutable Bounds boundsCache_{};
+    mutable uint64_t boundsVersion_ = 0;
+    mutable size_t boundsCount_ = 0;
 };

@@ -57,6 +57,17 @@ TEST(MeshFileTest, ReadsPositionsCoordinatesAndSubmeshes)
     EXPECT_EQ(mesh->LocalBounds().Size(), (Vector3{1, 1, 1}));
 }
 
+TEST(MeshBoundsTest, FollowTheVerticesOnceTheMeshIsMarkedChanged)
+{
+    auto mesh = Mesh::MakeBox({1, 1, 1});
+    ASSERT_EQ(mesh->LocalBounds().Size(), (Vector3{1, 1, 1}));
+    for (Vector3& p : mesh->positions) p = p * 2.0f;
+    mesh->MarkChanged();
+    EXPECT_EQ(mesh->LocalBounds().Size(), (Vector3{2, 2, 2}));
+    mesh->positions.push_back({0, 5, 0});
+    EXPECT_EQ(mesh->LocalBounds().Max().y, 5.0f) << "a grown vertex array is measured again";
+}
+
 TEST(MeshFileTest, OneFileIsSharedWhileInUse)
 {
     auto first = Mesh::LoadFile(GAME_FIXTURES_DIR "/render/ramp_mesh.json");
