@@ -298,7 +298,9 @@ TEST_F(HttpClientTest, AWaiterDestroyedMidRequestIsNeverResumedAndItsRequestStop
         waiter.StartTask(waiter.Download(server.Url(path), resumptions));
         engine->RunFrame();
         EXPECT_EQ(engine->Module<HttpModule>().OpenRequests(), 1u) << path;
-        Destroy(&waiter.Owner());
+        // At once: a queued destroy waits for the end of the next frame, by when a quick answer
+        // may have come and resumed a waiter that was still alive.
+        DestroyNow(&waiter.Owner());
         engine->RunFrames(3);
         EXPECT_EQ(engine->Module<HttpModule>().OpenRequests(), 0u) << path;
     }
