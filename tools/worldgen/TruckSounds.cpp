@@ -1,5 +1,7 @@
 #include "tools/worldgen/TruckSounds.h"
 
+#include "tools/worldgen/SoundNoise.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -7,20 +9,6 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-
-// A fixed noise source, so the files never change between builds.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    double Next()
-    {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
-    }
-
-private:
-    uint32_t state_;
-};
 
 void Put16(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -50,7 +38,7 @@ std::vector<float> TruckSounds::AirRelease(int variant)
     // A burst of hiss that swells in 30 ms and dies away, brighter for the second variant.
     const double seconds = variant == 0 ? 0.7 : 0.9;
     const double brightness = variant == 0 ? 0.55 : 0.8;
-    Noise noise(0x5eed0000u + static_cast<uint32_t>(variant));
+    SoundNoise noise(0x5eed0000u + static_cast<uint32_t>(variant));
     std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
     double smoothed = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -80,7 +68,7 @@ std::vector<float> TruckSounds::Explosion()
 {
     // A crack that is gone in a tenth of a second over a rumble and a deep thump that roll on.
     const double seconds = 2.5;
-    Noise noise(0xb1a57000u);
+    SoundNoise noise(0xb1a57000u);
     std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
     double rumble = 0, deeper = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -125,7 +113,7 @@ std::vector<float> TruckSounds::FuelRefill()
 {
     // The pump's hum under a gurgle of fuel, faded in and out over a second and a half.
     const double seconds = 1.5;
-    Noise noise(0xf0e1f000u);
+    SoundNoise noise(0xf0e1f000u);
     std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
     double flow = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -144,7 +132,7 @@ std::vector<float> TruckSounds::Repair()
     // Eight clicks of a ratchet, an eighth of a second apart, each a short knock of noise and ring.
     const double seconds = 1.1;
     const double spacing = 0.125;
-    Noise noise(0x7e9a1700u);
+    SoundNoise noise(0x7e9a1700u);
     std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
     for (size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / SampleRate;
@@ -161,7 +149,7 @@ std::vector<float> TruckSounds::Blowoff(int variant)
     // A short sharp puff of bright hiss, gone in a quarter second; the second valve is breathier.
     const double seconds = variant == 0 ? 0.25 : 0.35;
     const double brightness = variant == 0 ? 0.9 : 0.7;
-    Noise noise(0xb10f0000u + static_cast<uint32_t>(variant));
+    SoundNoise noise(0xb10f0000u + static_cast<uint32_t>(variant));
     std::vector<float> samples(static_cast<size_t>(seconds * SampleRate));
     double smoothed = 0;
     for (size_t i = 0; i < samples.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "tools/worldgen/TruckSounds.h"
 
+#include "tools/worldgen/SoundNoise.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,20 +12,6 @@ constexpr double Rate = TruckSounds::SampleRate;
 // Six cylinders, four strokes: three firings a turn. The loops are made at 1250 rpm, the middle
 // of the engine sounds' pitch range.
 constexpr double FiringHz = 62.5;
-
-// A fixed noise source, so the files never change between builds.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    double Next()
-    {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
-    }
-
-private:
-    uint32_t state_;
-};
 
 // A one-pole low pass: the larger the factor, the brighter.
 class Smooth {
@@ -88,7 +76,7 @@ double Diesel(double turns, double brightness)
 
 std::vector<float> EngineLoop(bool throttle)
 {
-    Noise noise(throttle ? 0xe9100001u : 0xe9100002u);
+    SoundNoise noise(throttle ? 0xe9100001u : 0xe9100002u);
     Smooth roar(throttle ? 0.35 : 0.12);
     return Loop(0.8, throttle ? 0.75 : 0.6, [&](double t) {
         const double turns = FiringHz * t;
@@ -100,7 +88,7 @@ std::vector<float> EngineLoop(bool throttle)
 }
 
 // The starter motor's whirr, slowed at each compression (250 rpm: 12.5 a second).
-double Cranking(double t, Noise& noise)
+double Cranking(double t, SoundNoise& noise)
 {
     const double compression = 0.6 + 0.4 * std::sin(2 * Pi * 12.5 * t);
     return compression * (Sine(180, t) * 0.6 + Sine(360, t, 0.4) * 0.3 + Sine(540, t, 1.1) * 0.15 + noise.Next() * 0.1);
@@ -108,13 +96,13 @@ double Cranking(double t, Noise& noise)
 
 std::vector<float> Starter()
 {
-    Noise noise(0x57a27e00u);
+    SoundNoise noise(0x57a27e00u);
     return Loop(0.8, 0.6, [&](double t) { return Cranking(t, noise); });
 }
 
 std::vector<float> Transmission()
 {
-    Noise noise(0x7a45f000u);
+    SoundNoise noise(0x7a45f000u);
     Smooth hiss(0.3);
     return Loop(0.5, 0.5, [&](double t) {
         const double wobble = 0.85 + 0.15 * Sine(4, t);
@@ -124,7 +112,7 @@ std::vector<float> Transmission()
 
 std::vector<float> BrakeNoise()
 {
-    Noise noise(0xb2a4e000u);
+    SoundNoise noise(0xb2a4e000u);
     Smooth low(0.7), lower(0.2);
     return Loop(1.0, 0.5, [&](double t) {
         const double n = noise.Next();
@@ -135,7 +123,7 @@ std::vector<float> BrakeNoise()
 
 std::vector<float> Skid()
 {
-    Noise noise(0x5c1d0000u);
+    SoundNoise noise(0x5c1d0000u);
     Smooth low(0.5), lower(0.15);
     return Loop(1.0, 0.7, [&](double t) {
         const double n = noise.Next();
@@ -147,7 +135,7 @@ std::vector<float> Skid()
 
 std::vector<float> Wind()
 {
-    Noise noise(0x3143d000u);
+    SoundNoise noise(0x3143d000u);
     Smooth low(0.05), lower(0.05);
     return Loop(1.0, 0.6, [&](double t) {
         const double gust = 0.7 + 0.3 * Sine(1.0, t);
@@ -158,8 +146,8 @@ std::vector<float> Wind()
 // Tyres on loose ground: grass swishes, sand hisses and crackles, a rough track rumbles and knocks.
 std::vector<float> Rolling(int kind)
 {
-    Noise noise(0x90110000u + 0x10u * static_cast<uint32_t>(kind));
-    Noise grains(0x90120000u + static_cast<uint32_t>(kind));
+    SoundNoise noise(0x90110000u + 0x10u * static_cast<uint32_t>(kind));
+    SoundNoise grains(0x90120000u + static_cast<uint32_t>(kind));
     Smooth swish(0.15), hiss(0.6), grain(0.3), rumble(0.03), deeper(0.05);
     double knock = 0, knockAge = 1;
     return Loop(1.0, 0.6, [&](double t) {
@@ -185,7 +173,7 @@ std::vector<float> Rolling(int kind)
 
 std::vector<float> CrashHigh()
 {
-    Noise noise(0xc2a5f000u);
+    SoundNoise noise(0xc2a5f000u);
     Smooth body(0.4);
     return Shot(1.0, 0.9, [&](double t) {
         const double attack = std::min(1.0, t / 0.003);
@@ -198,7 +186,7 @@ std::vector<float> CrashHigh()
 
 std::vector<float> CrashLow()
 {
-    Noise noise(0xc2a5f001u);
+    SoundNoise noise(0xc2a5f001u);
     Smooth body(0.15);
     return Shot(0.5, 0.8, [&](double t) {
         const double attack = std::min(1.0, t / 0.004);
@@ -208,7 +196,7 @@ std::vector<float> CrashLow()
 
 std::vector<float> Scrape()
 {
-    Noise noise(0x5c2a9e00u);
+    SoundNoise noise(0x5c2a9e00u);
     Smooth low(0.6), lower(0.2);
     return Loop(1.0, 0.6, [&](double t) {
         const double n = noise.Next();
@@ -219,13 +207,13 @@ std::vector<float> Scrape()
 
 std::vector<float> AbsClick()
 {
-    Noise noise(0xab5c1c00u);
+    SoundNoise noise(0xab5c1c00u);
     return Shot(0.03, 0.5, [&](double t) { return (noise.Next() * 0.6 + Sine(1200, t) * 0.4) * std::exp(-t * 300); });
 }
 
 std::vector<float> GearChange()
 {
-    Noise noise(0x6ea2c000u);
+    SoundNoise noise(0x6ea2c000u);
     return Shot(0.25, 0.6, [&](double t) {
         const double clunk = Sine(90, t) * std::exp(-t * 25);
         const double click = (noise.Next() * 0.5 + Sine(2400, t) * 0.3) * std::exp(-t * 120);
@@ -236,7 +224,7 @@ std::vector<float> GearChange()
 // Cranking, then the engine catches, revs up and settles to idle, where the loops take over.
 std::vector<float> EngineStart()
 {
-    Noise noise(0x5747e000u);
+    SoundNoise noise(0x5747e000u);
     double turns = 0;
     return Shot(1.4, 0.7, [&](double t) {
         const double crank = t < 0.7 ? Cranking(t, noise) * std::min(1.0, (0.75 - t) / 0.05) : 0.0;
