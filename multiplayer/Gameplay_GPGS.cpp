@@ -35,6 +35,19 @@ namespace {
 
 constexpr int RoomPlay = 1;
 constexpr int Unchanged = -50;
+
+// A truck's or trailer's place and Euler angles into its pose record.
+template <class Pose> void PutPose(Pose& pose, const Transform& body)
+{
+    const Vector3 position = body.Position();
+    const Vector3 euler = body.EulerAngles();
+    pose.positionX = position.x;
+    pose.positionY = position.y;
+    pose.positionZ = position.z;
+    pose.rotationX = euler.x;
+    pose.rotationY = euler.y;
+    pose.rotationZ = euler.z;
+}
 constexpr int HighestTruckId = 40;
 constexpr int HighestCargoId = 20;
 constexpr int RandomCargoes = 15; // a drawn next job carries cargo 0 to 14
@@ -125,16 +138,9 @@ void Gameplay_GPGS::SendPose()
     const RigidBody* rigidBody = truck->Owner().GetComponent<RigidBody>();
     const VehicleController* controller = main->vController.Get();
     const int32_t speed = RoomSpeed(controller ? controller->vehicleSpeed : 0.0f);
-    const Vector3 position = body.Position();
-    const Vector3 euler = body.EulerAngles();
     const Vector3 velocity = rigidBody ? rigidBody->Velocity() : Vector3{};
     VehicleHandlerGPGS pose;
-    pose.positionX = position.x;
-    pose.positionY = position.y;
-    pose.positionZ = position.z;
-    pose.rotationX = euler.x;
-    pose.rotationY = euler.y;
-    pose.rotationZ = euler.z;
+    PutPose(pose, body);
     pose.velocityX = velocity.x;
     pose.velocityY = velocity.y;
     pose.velocityZ = velocity.z;
@@ -144,16 +150,8 @@ void Gameplay_GPGS::SendPose()
     // The job's trailer is the truck's from its spawn on: only a coupled one travels with it.
     const Trailer* trailer = main->CoupledTrailer();
     if (!trailer) return;
-    const Transform& trailerBody = trailer->Owner().transform();
-    const Vector3 trailerPosition = trailerBody.Position();
-    const Vector3 trailerEuler = trailerBody.EulerAngles();
     TrailerHandlerGPGS trailerPose;
-    trailerPose.positionX = trailerPosition.x;
-    trailerPose.positionY = trailerPosition.y;
-    trailerPose.positionZ = trailerPosition.z;
-    trailerPose.rotationX = trailerEuler.x;
-    trailerPose.rotationY = trailerEuler.y;
-    trailerPose.rotationZ = trailerEuler.z;
+    PutPose(trailerPose, trailer->Owner().transform());
     trailerPose.speed = speed;
     RoomEvents::Send<msg_trailer>(trailerPose);
 }

@@ -15,6 +15,7 @@
 #include "platform/store/StoredSettings.h"
 #include "truck/VehicleLight.h"
 #include "truck/VehiclePaints.h"
+#include "tests/support/LiveChildren.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,30 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The objects still standing under a parent: a replaced part goes at the end of the frame.
-std::vector<SceneObject*> Live(const Ref<SceneObject>& parent)
-{
-    std::vector<SceneObject*> live;
-    if (!parent) return live;
-    for (const auto& child : parent->Children()) {
-        if (!child->IsDestroyPending()) live.push_back(child.get());
-    }
-    return live;
-}
-
-std::vector<std::string> LiveNames(const Ref<SceneObject>& parent)
-{
-    std::vector<std::string> names;
-    for (SceneObject* child : Live(parent)) names.push_back(child->name);
-    return names;
-}
-
-bool HalfTurned(const SceneObject& wheel)
-{
-    const Vector3 right = wheel.transform().LocalRotation() * Vector3::right;
-    return right.x < -0.99f;
-}
 
 class ShowroomVehicleTest : public ::testing::Test {
 protected:

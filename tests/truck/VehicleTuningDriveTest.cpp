@@ -10,6 +10,7 @@
 #include "platform/vehicle/VehicleWheel.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
+#include "tests/support/LiveChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> LiveNames(const Ref<SceneObject>& parent)
-{
-    std::vector<std::string> names;
-    if (!parent) return names;
-    for (const auto& child : parent->Children()) {
-        if (!child->IsDestroyPending()) names.push_back(child->name);
-    }
-    return names;
-}
 
 class VehicleTuningDriveTest : public DriveStartTest {
 protected:

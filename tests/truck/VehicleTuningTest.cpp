@@ -16,6 +16,7 @@
 #include "truck/VehicleLight.h"
 #include "truck/VehiclePaints.h"
 #include "truck/VehicleResourcesData.h"
+#include "tests/support/LiveChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -26,30 +27,6 @@
 namespace {
 
 constexpr int TruckId = 3;
-
-// The objects still standing under a parent: a replaced part goes at the end of the frame.
-std::vector<SceneObject*> Live(const Ref<SceneObject>& parent)
-{
-    std::vector<SceneObject*> live;
-    if (!parent) return live;
-    for (const auto& child : parent->Children()) {
-        if (!child->IsDestroyPending()) live.push_back(child.get());
-    }
-    return live;
-}
-
-std::vector<std::string> LiveNames(const Ref<SceneObject>& parent)
-{
-    std::vector<std::string> names;
-    for (SceneObject* child : Live(parent)) names.push_back(child->name);
-    return names;
-}
-
-bool HalfTurned(const SceneObject& wheel)
-{
-    const Vector3 right = wheel.transform().LocalRotation() * Vector3::right;
-    return right.x < -0.99f;
-}
 
 bool Lit(const SceneObject& part)
 {
