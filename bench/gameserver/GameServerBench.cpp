@@ -7,6 +7,7 @@
 // Figure to hold: delivered/owed >= 0.99 at 32 players sending 60 a second; the largest count
 // that holds at each rate is printed.
 
+#include "bench/support/EngineFrames.h"
 #include "multiplayer/ServerMessageTypes.h"
 #include "multiplayer/TruckMessage.h"
 #include "platform/engine/Engine.h"
@@ -45,20 +46,13 @@ struct Player {
     Clock::time_point nextSend;
 };
 
-void Pump(Engine& engine)
-{
-    engine.RunFrame();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
+constexpr auto Rest = std::chrono::microseconds(200);
+
+void Pump(Engine& engine) { PumpFrame(engine, Rest); }
 
 template <class Done> bool PumpUntil(Engine& engine, Done done, Clock::duration limit)
 {
-    const auto until = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        Pump(engine);
-    }
-    return true;
+    return PumpFramesUntil(engine, done, limit, Rest);
 }
 
 // Every player connected and given its network id.
