@@ -5,6 +5,7 @@
 #include "tools/worldgen/RemoteTemplateBuilder.h"
 #include "tools/worldgen/TruckSoundBuilder.h"
 #include "tools/worldgen/TuningSpawnBuilder.h"
+#include "tools/worldgen/WiperPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -367,6 +368,8 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         root.Child("EnginePosition").At({0, 1.0, front});
         root.With(TruckSoundBuilder::TruckSounds(rootName, "EnginePosition"));
         root.Child("Shadow").At({0, 0.02, (front + rear) / 2}).Scaled({2.6, 0.01, front - rear + 3.5}).With(Components::Box({0, 0, 0}, false));
+        WiperPieces::AddWipers(root, rootName, cabY, cabZ);
+        WiperPieces::AddMirrorSurfaces(lights);
     }
     // Where the parts of the tuning go; the road truck flies a copy of the small flag in its cab.
     const TuningSpawnBuilder::Frame frame{cabZ, cabY, chassisZ - chassisLength / 2};

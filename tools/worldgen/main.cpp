@@ -22,6 +22,7 @@
 #include "tools/worldgen/RoadsideProps.h"
 #include "tools/worldgen/TuningPartBuilder.h"
 #include "tools/worldgen/VehicleTemplateBuilder.h"
+#include "tools/worldgen/WiperPieces.h"
 #include "tools/worldgen/WorldIndexBuilder.h"
 
 #include <chrono>
@@ -151,7 +152,8 @@ int main(int argc, char** argv)
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
-    if (!TruckSounds::WriteAll(resources, error) || !RoadsideProps::WriteAll(resources, error)) {
+    if (!TruckSounds::WriteAll(resources, error) || !RoadsideProps::WriteAll(resources, error) ||
+        !WiperPieces::WriteAll(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
