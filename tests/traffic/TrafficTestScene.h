@@ -143,6 +143,29 @@ inline Collider& MakeZone(const std::string& tag, Vector3 at = Vector3::zero, Ve
     return box;
 }
 
+// A fixture car "traffic3" on a straight city route from `from` to `to`, set off as the spawner
+// does, its player's truck beside the start so that it is never sent back to the pool.
+struct CarOnRoute {
+    CarOnRoute(Vector3 from, Vector3 to)
+    {
+        route = MakeRoute({from, to, to + (to - from)});
+        player.transform().SetPosition(from + Vector3{5, 0, 0});
+        SceneObject* object = pool.Spawn("traffic3", from, Quaternion::LookRotation(to - from));
+        EXPECT_NE(object, nullptr);
+        car = object->GetComponent<AI_Car>();
+        ++spawner.totalCars;
+        car->Initiate(&spawner, false, route, 1, &player, false, false, false);
+    }
+    Vector3 Position() const { return car->transform().Position(); }
+
+    std::unique_ptr<SceneObject> carTemplate = MakeCarTemplate("traffic3");
+    ObjectPool& pool = MakePool({carTemplate.get()});
+    SceneObject& player = SceneObject::Create("Truck");
+    AI_Traffic& spawner = SceneObject::Create("Main").AddComponent<AI_Traffic>();
+    std::vector<Ref<SceneObject>> route;
+    AI_Car* car = nullptr;
+};
+
 // Every traffic test starts from a fresh in-memory store and an unpaused drive.
 class TrafficTest : public ::testing::Test {
 protected:
