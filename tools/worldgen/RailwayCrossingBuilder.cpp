@@ -35,7 +35,7 @@ void AddWarningLamp(ContentObject& road, const std::string& name, Vec2 at)
     lamp.Child("Lens").Layer(P::StreetObjectLayer).At({0, 3.1, 0}).Scaled({0.35, 0.35, 0.35}).With(Components::Box({0.25, 0.05, 0.05}, false));
     OrderedJson glow = Components::Box({1, 0.1, 0.05}, false);
     glow["materials"][0]["emission"] = OrderedJson::array({1, 0.1, 0.05});
-    lamp.Child("Halo").Inactive().At({0, 3.1, 0}).Scaled({0.42, 0.42, 0.42}).With(std::move(glow));
+    lamp.Child("Halo").Inactive().Layer(P::StreetObjectLayer).At({0, 3.1, 0}).Scaled({0.42, 0.42, 0.42}).With(std::move(glow));
 }
 
 // Wagons one behind the other along x, their colliders tagged for the crossing's trigger.
@@ -48,6 +48,7 @@ void AddTrain(ContentObject& crossing, double centreX)
         const Rgb colour = n == 0 ? Rgb{0.7, 0.15, 0.1} : Rgb{0.25, 0.3, 0.35};
         train.Child("Wagon" + std::to_string(n))
             .Tag("train")
+            .Layer(P::BuildingLayer)
             .At({x, 2.3, 0})
             .Scaled({B::WagonLength, 3.6, 3})
             .With(Components::Box(colour))

@@ -60,9 +60,12 @@ ContentObject& TrafficLightBuilder::AddJunction(ContentObject& lights, const std
             const std::string field = std::string(lamp.name) == "Red" ? "reds" : std::string(lamp.name) == "Yellow" ? "yellows" : "greens";
             part[field] = OrderedJson::array({Components::Ref(path + "/" + postName + "/" + lamp.name)});
         }
-        const Vec2 line = driving * -(streetWidth / 2 + StopLineBack) + driving.Right() * P::LaneOffset;
+        // From the kerb to a little past the centre line: a route cuts its corner and so comes up
+        // to the junction a metre or two left of its lane's middle.
+        const double lineWidth = streetWidth / 2 + StopLineOverCentre;
+        const Vec2 line = driving * -(streetWidth / 2 + StopLineBack) + driving.Right() * (streetWidth / 2 - lineWidth / 2);
         const std::string headName = "Head" + std::to_string(n);
-        P::Trigger(junction, headName, "semaforOff", line, {streetWidth / 2 - 1, 4, 2}, driving.Yaw()).With(std::move(part));
+        P::Trigger(junction, headName, "semaforOff", line, {lineWidth, 4, 2}, driving.Yaw()).With(std::move(part));
         heads.push_back(Components::Ref(path + "/" + headName));
     }
     OrderedJson semafor;
