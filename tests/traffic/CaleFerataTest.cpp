@@ -29,14 +29,7 @@ std::unique_ptr<AudioClip> MakeClip(const char* name)
 // A gate whose clips swing its arm for 2 s, with its own sound.
 Barrier& MakeGate(SceneObject& at, AudioClip& clip, bool playSound)
 {
-    AnimationPlayer& anim = at.AddComponent<AnimationPlayer>();
-    anim.playAutomatically = false;
-    for (const char* name : {Barrier::OpenClip, Barrier::CloseClip}) {
-        AnimationClip swing;
-        swing.name = name;
-        swing.length = 2;
-        anim.clips.push_back(swing);
-    }
+    AnimationPlayer& anim = AddGateClips(at);
     Barrier& barrier = at.AddComponent<Barrier>();
     barrier.anim = &anim;
     barrier.sound = &at.AddComponent<AudioSource>();

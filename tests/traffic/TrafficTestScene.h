@@ -7,9 +7,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/pool/ObjectPool.h"
+#include "platform/render/AnimationPlayer.h"
 #include "platform/store/StoredSettings.h"
 #include "traffic/AI_Car.h"
 #include "traffic/AI_Traffic.h"
+#include "traffic/Barrier.h"
 #include "traffic/CurrentWaypoint.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,20 @@ inline Collider& MakeZone(const std::string& tag, Vector3 at = Vector3::zero, Ve
     box.size = size;
     box.isTrigger = true;
     return box;
+}
+
+// A gate's animation with the two clips a Barrier plays, 2 s each, waiting for its first cue.
+inline AnimationPlayer& AddGateClips(SceneObject& gate)
+{
+    AnimationPlayer& anim = gate.AddComponent<AnimationPlayer>();
+    anim.playAutomatically = false;
+    for (const char* name : {Barrier::OpenClip, Barrier::CloseClip}) {
+        AnimationClip swing;
+        swing.name = name;
+        swing.length = 2;
+        anim.clips.push_back(swing);
+    }
+    return anim;
 }
 
 // A fixture car "traffic3" on a straight city route from `from` to `to`, set off as the spawner
