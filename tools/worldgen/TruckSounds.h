@@ -10,7 +10,7 @@
 // blast of an explosive cargo, and the fuel pump and the mechanic's ratchet of the roadside
 // services.
 // The driving sounds too: engine loops, starter, gearbox, brakes, tyres, wind, crashes, the
-// gear change and the engine's start and stop.
+// gear change and the engine's start and stop; the indicator relay and the reverse beeper.
 // 16-bit mono WAV files under "Sounds/", the same bytes on every run.
 class TruckSounds {
 public:

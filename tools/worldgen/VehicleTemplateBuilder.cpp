@@ -3,6 +3,7 @@
 #include "tools/worldgen/ExplosiveCargoPieces.h"
 #include "tools/worldgen/GarageModelPieces.h"
 #include "tools/worldgen/RemoteTemplateBuilder.h"
+#include "tools/worldgen/TruckLampPieces.h"
 #include "tools/worldgen/TruckSoundBuilder.h"
 #include "tools/worldgen/TuningSpawnBuilder.h"
 
@@ -261,6 +262,69 @@ OrderedJson AirBrakeSound(int variant)
     return sound;
 }
 
+OrderedJson LoopSound(const std::string& clip)
+{
+    OrderedJson sound;
+    sound["type"] = "AudioSource";
+    sound["clip"] = AssetRef(clip);
+    sound["loop"] = true;
+    sound["playOnAwake"] = false;
+    sound["spatialBlend"] = 1.0;
+    sound["minDistance"] = 5.0;
+    return sound;
+}
+
+// A rear-view mirror's camera at the mirror, looking back along the truck's side and a little
+// out; off until the cab view wants the mirrors.
+OrderedJson MirrorCamera()
+{
+    OrderedJson camera;
+    camera["type"] = "Camera";
+    camera["enabled"] = false;
+    camera["fieldOfView"] = 35;
+    camera["nearClip"] = 0.3;
+    camera["farClip"] = 300;
+    camera["depth"] = -1;
+    return camera;
+}
+
+// What the road truck signals with: its lamps under "Lights", the headlights' pool of light, the
+// indicator, reverse and horn loops under "Sounds", the mirrors with their cameras and the wipers.
+void AddSignalPieces(ContentObject& root, ContentObject& lights, ContentObject& sounds, double front, double rear, double cabZ,
+                     double cabY)
+{
+    const std::string rootName = root.Name();
+    const auto ref = [&rootName](const std::string& path) { return Components::Ref(rootName + "/" + path); };
+    OrderedJson& vehicle = root.Component("Vehicle");
+    TruckLampPieces::AddLamps(lights, rootName + "/Lights", front, rear);
+    TruckLampPieces::LinkLamps(vehicle, rootName + "/Lights");
+    OrderedJson projector = TruckLampPieces::HeadlightProjector();
+    projector["enabled"] = false;
+    root.Child("projection_light").At({0, 1.2, front + 0.2}).Rotated({10, 0, 0}).With(std::move(projector));
+    vehicle["projection_light"] = ref("projection_light");
+
+    sounds.Child("Blink").With(LoopSound("Sounds/truck/blink"));
+    sounds.Child("Reverse").With(LoopSound("Sounds/truck/reverse_beep"));
+    sounds.Child("Horn").With(LoopSound(RemoteTemplateBuilder::HornClip));
+    vehicle["sound_blink"] = ref("Sounds/Blink");
+    vehicle["sound_reverse"] = ref("Sounds/Reverse");
+    vehicle["sound_horn"] = ref("Sounds/Horn");
+
+    OrderedJson mirrors = OrderedJson::array();
+    for (double side : {-1.0, 1.0}) {
+        const std::string s = side < 0 ? "L" : "R";
+        root.Child("RearCam" + s).At({side * 1.45, cabY + 0.3, cabZ + 0.9}).Yawed(180 - side * 10).With(MirrorCamera());
+        vehicle["RearCam" + s] = ref("RearCam" + s);
+        for (const auto& child : lights.Children()) {
+            if (child->Name() == "Mirror" + s) child->With({{"type", "Mirror"}});
+        }
+        mirrors.push_back(ref("Lights/Mirror" + s));
+    }
+    vehicle["mirrors"] = std::move(mirrors);
+    root.With({{"type", "Wipers"}});
+    vehicle["wipers"] = Components::Ref(rootName);
+}
+
 OrderedJson TrailerComponent()
 {
     OrderedJson trailer;
@@ -367,6 +431,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         root.Child("EnginePosition").At({0, 1.0, front});
         root.With(TruckSoundBuilder::TruckSounds(rootName, "EnginePosition"));
         root.Child("Shadow").At({0, 0.02, (front + rear) / 2}).Scaled({2.6, 0.01, front - rear + 3.5}).With(Components::Box({0, 0, 0}, false));
+        AddSignalPieces(root, lights, sounds, cabZ + 1.17, chassisZ - chassisLength / 2 - 0.02, cabZ, cabY);
     }
     // Where the parts of the tuning go; the road truck flies a copy of the small flag in its cab.
     const TuningSpawnBuilder::Frame frame{cabZ, cabY, chassisZ - chassisLength / 2};
