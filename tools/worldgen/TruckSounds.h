@@ -10,7 +10,7 @@
 // blast of an explosive cargo, and the fuel pump and the mechanic's ratchet of the roadside
 // services.
 // The driving sounds too: engine loops, starter, gearbox, brakes, tyres, wind, crashes, the
-// gear change and the engine's start and stop; the indicator relay and the reverse beeper.
+// gear change and the engine's start and stop.
 // 16-bit mono WAV files under "Sounds/", the same bytes on every run.
 class TruckSounds {
 public:
@@ -26,6 +26,10 @@ public:
     static std::vector<float> FuelRefill();
     static std::vector<float> Repair();
     static std::vector<uint8_t> Wav(const std::vector<float>& mono);
+    // Loops of a second (TruckSounds_Drive.cpp): the indicators' relay, "Sounds/blink", and the
+    // reverse beeper, "Sounds/reverse_beep".
+    static std::vector<float> BlinkRelay();
+    static std::vector<float> ReverseBeep();
 
     // The driving sounds (TruckSounds_Drive.cpp), by name under "Sounds/truck/". Loops join their
     // end to their start without a step.

@@ -249,26 +249,6 @@ std::vector<float> EngineStop()
     });
 }
 
-// The indicator relay: a tick and, 0.65 s later, a softer tock, once a second as the lamps blink.
-std::vector<float> BlinkRelay()
-{
-    const auto click = [](double since, double hz) { return since < 0 ? 0.0 : Sine(hz, since) * std::exp(-since * 220); };
-    return Loop(1.0, 0.5, [&](double t) {
-        const double phase = std::fmod(t, 1.0);
-        return click(phase, 1800) + 0.6 * click(phase - 0.65, 1400);
-    });
-}
-
-// The reverse beeper: half a second of tone, half a second of quiet, with soft edges.
-std::vector<float> ReverseBeep()
-{
-    return Loop(1.0, 0.5, [](double t) {
-        const double phase = std::fmod(t, 1.0);
-        const double edge = std::clamp(std::min(phase, 0.5 - phase) / 0.01, 0.0, 1.0);
-        return phase < 0.5 ? edge * (Sine(1000, t) + 0.2 * Sine(3000, t)) : 0.0;
-    });
-}
-
 } // namespace
 
 std::vector<TruckSounds::Clip> TruckSounds::DriveSounds()
@@ -285,8 +265,6 @@ std::vector<TruckSounds::Clip> TruckSounds::DriveSounds()
         {"rolling_sand", true, Rolling(1)},
         {"rolling_offroad", true, Rolling(2)},
         {"scrape", true, Scrape()},
-        {"blink", true, BlinkRelay()},
-        {"reverse_beep", true, ReverseBeep()},
         {"crash_high", false, CrashHigh()},
         {"crash_low", false, CrashLow()},
         {"abs", false, AbsClick()},
@@ -294,4 +272,24 @@ std::vector<TruckSounds::Clip> TruckSounds::DriveSounds()
         {"engine_start", false, EngineStart()},
         {"engine_stop", false, EngineStop()},
     };
+}
+
+// The indicator relay: a tick and, 0.65 s later, a softer tock, once a second as the lamps blink.
+std::vector<float> TruckSounds::BlinkRelay()
+{
+    const auto click = [](double since, double hz) { return since < 0 ? 0.0 : Sine(hz, since) * std::exp(-since * 220); };
+    return Loop(1.0, 0.5, [&](double t) {
+        const double phase = std::fmod(t, 1.0);
+        return click(phase, 1800) + 0.6 * click(phase - 0.65, 1400);
+    });
+}
+
+// The reverse beeper: half a second of tone, half a second of quiet, with soft edges.
+std::vector<float> TruckSounds::ReverseBeep()
+{
+    return Loop(1.0, 0.5, [](double t) {
+        const double phase = std::fmod(t, 1.0);
+        const double edge = std::clamp(std::min(phase, 0.5 - phase) / 0.01, 0.0, 1.0);
+        return phase < 0.5 ? edge * (Sine(1000, t) + 0.2 * Sine(3000, t)) : 0.0;
+    });
 }

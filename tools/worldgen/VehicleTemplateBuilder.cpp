@@ -303,8 +303,8 @@ void AddSignalPieces(ContentObject& root, ContentObject& lights, ContentObject& 
     root.Child("projection_light").At({0, 1.2, front + 0.2}).Rotated({10, 0, 0}).With(std::move(projector));
     vehicle["projection_light"] = ref("projection_light");
 
-    sounds.Child("Blink").With(LoopSound("Sounds/truck/blink"));
-    sounds.Child("Reverse").With(LoopSound("Sounds/truck/reverse_beep"));
+    sounds.Child("Blink").With(LoopSound("Sounds/blink"));
+    sounds.Child("Reverse").With(LoopSound("Sounds/reverse_beep"));
     sounds.Child("Horn").With(LoopSound(RemoteTemplateBuilder::HornClip));
     vehicle["sound_blink"] = ref("Sounds/Blink");
     vehicle["sound_reverse"] = ref("Sounds/Reverse");
