@@ -184,6 +184,18 @@ TEST_F(VehicleLampsTest, IndicatorsAndHazardsKeepOneStateAndAnnounceEachChangeIn
     }
 }
 
+TEST_F(VehicleLampsTest, SignalAndHazardsBothSetSettleOnOneWithoutCallingEachOtherForever)
+{
+    Vehicle& v = truck();
+    v.hazards = v.leftBlinkers = true;
+    v.Hazards();
+    EXPECT_FALSE(v.hazards || v.leftBlinkers || v.rightBlinkers);
+    v.hazards = v.leftBlinkers = true;
+    v.TurnSignals(1);
+    EXPECT_FALSE(v.hazards || v.leftBlinkers);
+    EXPECT_TRUE(v.rightBlinkers);
+}
+
 TEST_F(VehicleLampsTest, ALampIsDarkForTheFirst065SecondsOfEachCycleAndTheCycleRestartsAtOneSecond)
 {
     Vehicle& v = truck();

@@ -6,17 +6,7 @@ namespace {
 
 constexpr Rgb White{1, 1, 0.95}, Red{1, 0.1, 0.05}, Amber{1, 0.6, 0.05};
 constexpr double LampY = 0.9;
-
-// A lamp that shows its glow box while lit.
-void AddLamp(ContentObject& lamps, const std::string& lampsPath, const std::string& name, Vec3 at, Rgb glow)
-{
-    ContentObject& lamp = lamps.Child(name).At(at);
-    lamp.Child("Glow").Inactive().Scaled({0.3, 0.15, 0.05}).With(Components::Box(glow, false));
-    OrderedJson& light = lamp.Component("VehicleLight");
-    light["halo"] = true;
-    light["has_flares"] = true;
-    light["flares"] = OrderedJson::array({Components::Ref(lampsPath + "/" + name + "/Glow")});
-}
+constexpr Vec3 TruckGlow{0.3, 0.15, 0.05};
 
 OrderedJson LampRefs(const std::string& lampsPath, std::initializer_list<const char*> names)
 {
@@ -27,16 +17,28 @@ OrderedJson LampRefs(const std::string& lampsPath, std::initializer_list<const c
 
 } // namespace
 
+OrderedJson& TruckLampPieces::AddLamp(ContentObject& lamps, const std::string& lampsPath, const std::string& name, Vec3 at,
+                                     Rgb glow, Vec3 glowSize)
+{
+    ContentObject& lamp = lamps.Child(name).At(at);
+    lamp.Child("Glow").Inactive().Scaled(glowSize).With(Components::Box(glow, false));
+    OrderedJson& light = lamp.Component("VehicleLight");
+    light["halo"] = true;
+    light["has_flares"] = true;
+    light["flares"] = OrderedJson::array({Components::Ref(lampsPath + "/" + name + "/Glow")});
+    return light;
+}
+
 void TruckLampPieces::AddLamps(ContentObject& lamps, const std::string& lampsPath, double front, double rear)
 {
     for (double side : {-1.0, 1.0}) {
         const std::string s = side < 0 ? "L" : "R";
-        AddLamp(lamps, lampsPath, "LowBeam" + s, {side * 0.9, LampY, front}, White);
-        AddLamp(lamps, lampsPath, "HighBeam" + s, {side * 0.6, LampY, front}, White);
-        AddLamp(lamps, lampsPath, "BlinkerF" + s, {side * 1.2, LampY, front}, Amber);
-        AddLamp(lamps, lampsPath, "BlinkerR" + s, {side * 0.45, LampY + 0.1, rear}, Amber);
-        AddLamp(lamps, lampsPath, "Stop" + s, {side * 0.45, LampY - 0.1, rear}, Red);
-        AddLamp(lamps, lampsPath, "Reverse" + s, {side * 0.2, LampY - 0.1, rear}, White);
+        AddLamp(lamps, lampsPath, "LowBeam" + s, {side * 0.9, LampY, front}, White, TruckGlow);
+        AddLamp(lamps, lampsPath, "HighBeam" + s, {side * 0.6, LampY, front}, White, TruckGlow);
+        AddLamp(lamps, lampsPath, "BlinkerF" + s, {side * 1.2, LampY, front}, Amber, TruckGlow);
+        AddLamp(lamps, lampsPath, "BlinkerR" + s, {side * 0.45, LampY + 0.1, rear}, Amber, TruckGlow);
+        AddLamp(lamps, lampsPath, "Stop" + s, {side * 0.45, LampY - 0.1, rear}, Red, TruckGlow);
+        AddLamp(lamps, lampsPath, "Reverse" + s, {side * 0.2, LampY - 0.1, rear}, White, TruckGlow);
     }
 }
 

@@ -10,6 +10,9 @@
 // pool of light the headlights throw ahead on the road.
 class TruckLampPieces {
 public:
+    // A lamp under `lamps` that shows its glow box, of the given size, while lit.
+    static OrderedJson& AddLamp(ContentObject& lamps, const std::string& lampsPath, const std::string& name, Vec3 at, Rgb glow,
+                                Vec3 glowSize);
     // The lamps under `lamps`, whose path from the template's root is `lampsPath`; `front` and
     // `rear` are where the cab's front and the chassis' rear end along the truck.
     static void AddLamps(ContentObject& lamps, const std::string& lampsPath, double front, double rear);

@@ -578,18 +578,6 @@ ContentObject* ChildNamed(ContentObject& parent, const std::string& name)
     return nullptr;
 }
 
-// A lamp that shows a glow box while lit.
-OrderedJson& AddLamp(ContentObject& lights, const std::string& trailerName, const std::string& name, Vec3 at, Rgb glow)
-{
-    ContentObject& lamp = lights.Child(name).At(at);
-    lamp.Child("Glow").Inactive().Scaled({0.25, 0.12, 0.05}).With(Components::Box(glow, false));
-    OrderedJson& light = lamp.Component("VehicleLight");
-    light["halo"] = true;
-    light["has_flares"] = true;
-    light["flares"] = OrderedJson::array({Components::Ref(trailerName + "/Lights/" + name + "/Glow")});
-    return light;
-}
-
 } // namespace
 
 // The officer of a police check walks up to the driver's door.
@@ -617,11 +605,14 @@ void VehicleTemplateBuilder::AddCouplingPieces(ContentObject& trailer, const Tra
     const double lampY = 0.9 - HitchHeight;
     if (lights) {
         const Rgb red{1, 0.1, 0.05}, amber{1, 0.6, 0.05}, white{1, 1, 0.95};
-        AddLamp(*lights, name, "Stops", {0, lampY + 0.2, rearZ}, red);
-        AddLamp(*lights, name, "BlinkerL", {-halfWidth + 0.1, lampY, rearZ}, amber);
-        AddLamp(*lights, name, "BlinkerR", {halfWidth - 0.1, lampY, rearZ}, amber);
-        AddLamp(*lights, name, "Reverse", {0, lampY - 0.2, rearZ}, white);
-        AddLamp(*lights, name, "Markers", {0, lampY + 0.4, rearZ}, amber);
+        const auto addLamp = [&](const char* lamp, Vec3 at, Rgb glow) {
+            TruckLampPieces::AddLamp(*lights, name + "/Lights", lamp, at, glow, {0.25, 0.12, 0.05});
+        };
+        addLamp("Stops", {0, lampY + 0.2, rearZ}, red);
+        addLamp("BlinkerL", {-halfWidth + 0.1, lampY, rearZ}, amber);
+        addLamp("BlinkerR", {halfWidth - 0.1, lampY, rearZ}, amber);
+        addLamp("Reverse", {0, lampY - 0.2, rearZ}, white);
+        addLamp("Markers", {0, lampY + 0.4, rearZ}, amber);
         script["stops"] = Components::Ref(name + "/Lights/Stops");
         script["blinkers_left"] = Components::Ref(name + "/Lights/BlinkerL");
         script["blinkers_right"] = Components::Ref(name + "/Lights/BlinkerR");
