@@ -71,6 +71,7 @@ public:
     void AddConsoleMessage(const std::string& msg, int color);
 
     void OnLateFrame() override;
+    void OnApplicationQuit() override;
     void OnJoinedLobby() override;
     void OnLeftLobby() override;
     void OnPlayerEnteredRoom(const RoomMember& member) override;
