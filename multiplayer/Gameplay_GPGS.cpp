@@ -297,14 +297,16 @@ void Gameplay_GPGS::Disconnect()
     Client().Disconnect();
 }
 
-// Where every truck of the drive stands as the game ends: one line for the player's own, one per
-// remote truck, so two games of one room can be compared from their logs.
-void Gameplay_GPGS::OnApplicationQuit()
+void Gameplay_GPGS::OnApplicationQuit() { LogPlaces("the game ends"); }
+
+void Gameplay_GPGS::LogPlaces(const std::string& moment) const
 {
     if (!setUp_) return;
-    if (main && main->vehicle) Log::Info("room play: own truck at ", PlaceText(main->vehicle->Owner().transform().Position()));
+    if (main && main->vehicle)
+        Log::Info("room play: as ", moment, ", own truck at ", PlaceText(main->vehicle->Owner().transform().Position()));
     for (const Ref<VehicleMultiplayer>& player : players) {
-        if (player) Log::Info("room play: truck of ", player->username, " at ", PlaceText(player->Owner().transform().Position()));
+        if (player)
+            Log::Info("room play: as ", moment, ", truck of ", player->username, " at ", PlaceText(player->Owner().transform().Position()));
     }
 }
 
@@ -331,6 +333,7 @@ void Gameplay_GPGS::OnPlayerLeftRoom(const RoomMember& member)
     Log::Info(member.nickName, " has disconnected");
     VehicleMultiplayer* player = PlayerOf(member.id);
     if (!player) return;
+    LogPlaces(player->username + " leaves");
     AddConsoleMessage(player->username + " disconnected", ConsoleRed);
     if (SceneObject* label = LabelRoot(*player)) Destroy(label);
     if (player->trailer) Destroy(&player->trailer->Owner());

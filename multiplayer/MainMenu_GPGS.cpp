@@ -128,6 +128,8 @@ void MainMenu_GPGS::AddJob(int id, int from, int dest, int cargo)
         if (row) Destroy(row);
         return;
     }
+    // Named by place, so a scripted player can press a row by its path.
+    row->name = "job" + std::to_string(id);
     uiJobs.emplace_back(job);
     job->mp_gpgs = this;
     job->Setup(id, from, dest, cargo, LowestReward + Random::Range(0, RewardSpan));
@@ -180,7 +182,10 @@ void MainMenu_GPGS::RefreshRooms()
 void MainMenu_GPGS::ClearRoomList()
 {
     for (const Ref<UIRoom>& room : uiRooms) {
-        if (room) Destroy(&room->Owner());
+        if (!room) continue;
+        // Asleep at once, so the grid lays the new rows out without the old ones.
+        room->Owner().SetActive(false);
+        Destroy(&room->Owner());
     }
     uiRooms.clear();
 }
@@ -194,6 +199,7 @@ void MainMenu_GPGS::AddRoom(const std::string& name, int players, int maxPlayers
         if (row) Destroy(row);
         return;
     }
+    row->name = "room" + std::to_string(uiRooms.size());
     uiRooms.emplace_back(room);
     room->mp_script = this;
     room->Setup(name, players, maxPlayers);
