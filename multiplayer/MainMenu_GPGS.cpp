@@ -37,18 +37,27 @@ std::string UpperCase(std::string text)
     return text;
 }
 
-// A row made from a template, laid out in a grid, awake.
-SceneObject* MakeRow(const Ref<SceneObject>& rowTemplate, const Ref<ui::Grid>& grid, const char* what)
+// A row made from a template, laid out in a grid, awake, and named (so a scripted player can
+// press it by its path); none, with an error, when the template holds no Row.
+template <class Row>
+Row* MakeRow(const Ref<SceneObject>& rowTemplate, const Ref<ui::Grid>& grid, const char* what, std::string name)
 {
     if (!rowTemplate) {
         Log::Error("lobby: no ", what, " row template");
         return nullptr;
     }
     Transform* parent = grid ? &grid->Owner().transform() : nullptr;
-    SceneObject* row = Instantiate(*rowTemplate, Vector3{}, Quaternion::Identity(), parent);
-    if (!row) return nullptr;
-    row->transform().SetLocalScale(Vector3::one);
-    row->SetActive(true);
+    SceneObject* object = Instantiate(*rowTemplate, Vector3{}, Quaternion::Identity(), parent);
+    if (!object) return nullptr;
+    Row* row = object->GetComponent<Row>();
+    if (!row) {
+        Log::Error("lobby: the ", what, " row template holds no ", what, " row component");
+        Destroy(object);
+        return nullptr;
+    }
+    object->name = std::move(name);
+    object->transform().SetLocalScale(Vector3::one);
+    object->SetActive(true);
     if (grid) grid->repositionNow = true;
     return row;
 }
@@ -121,15 +130,8 @@ void MainMenu_GPGS::GenerateRandomJobs()
 
 void MainMenu_GPGS::AddJob(int id, int from, int dest, int cargo)
 {
-    SceneObject* row = MakeRow(job_row_template, jobs_grid_parent, "job");
-    UIJobMenu* job = row ? row->GetComponent<UIJobMenu>() : nullptr;
-    if (!job) {
-        if (row) Log::Error("lobby: the job row template holds no UIJobMenu");
-        if (row) Destroy(row);
-        return;
-    }
-    // Named by place, so a scripted player can press a row by its path.
-    row->name = "job" + std::to_string(id);
+    UIJobMenu* job = MakeRow<UIJobMenu>(job_row_template, jobs_grid_parent, "job", "job" + std::to_string(id));
+    if (!job) return;
     uiJobs.emplace_back(job);
     job->mp_gpgs = this;
     job->Setup(id, from, dest, cargo, LowestReward + Random::Range(0, RewardSpan));
@@ -192,14 +194,8 @@ void MainMenu_GPGS::ClearRoomList()
 
 void MainMenu_GPGS::AddRoom(const std::string& name, int players, int maxPlayers)
 {
-    SceneObject* row = MakeRow(room_row_template, rooms_grid_parent, "room");
-    UIRoom* room = row ? row->GetComponent<UIRoom>() : nullptr;
-    if (!room) {
-        if (row) Log::Error("lobby: the room row template holds no UIRoom");
-        if (row) Destroy(row);
-        return;
-    }
-    row->name = "room" + std::to_string(uiRooms.size());
+    UIRoom* room = MakeRow<UIRoom>(room_row_template, rooms_grid_parent, "room", "room" + std::to_string(uiRooms.size()));
+    if (!room) return;
     uiRooms.emplace_back(room);
     room->mp_script = this;
     room->Setup(name, players, maxPlayers);

@@ -135,7 +135,11 @@ std::optional<Place> Logged(const std::string& log, const std::string& moment, c
     return Place{std::stod(match[1]), std::stod(match[2]), std::stod(match[3])};
 }
 
-constexpr const char* HostScript = R"({"steps": [
+// From the main menu to the room panel, named: the multiplayer button, the name typed into its
+// field, the rooms button. Panels slide open and typed text arrives a frame later, hence the waits.
+std::string ToTheRoomPanel(const std::string& name)
+{
+    return R"(
     {"expect": {"activeScene": "MainMenu"}, "within": 20},
     {"wait": 3},
     {"tap": "btn_multiplayer", "within": 5},
@@ -143,10 +147,13 @@ constexpr const char* HostScript = R"({"steps": [
     {"wait": 1.5},
     {"tap": "PlayerName", "within": 5},
     {"wait": 0.5},
-    {"type": "Hosty"},
+    {"type": ")" + name + R"("},
     {"wait": 0.5},
     {"tap": "btn_rooms", "within": 5},
-    {"wait": 1.5},
+    {"wait": 1.5},)";
+}
+
+const std::string HostScript = R"({"steps": [)" + ToTheRoomPanel("Hosty") + R"(
     {"tap": "btn_invite_players", "within": 5},
     {"wait": 1.5},
     {"tap": "Canvas/Panel_Multiplayer_Jobs/List/View/Grid/job1", "within": 5},
@@ -158,18 +165,7 @@ constexpr const char* HostScript = R"({"steps": [
     {"wait": 14}
 ]})";
 
-constexpr const char* JoinerScript = R"({"steps": [
-    {"expect": {"activeScene": "MainMenu"}, "within": 20},
-    {"wait": 3},
-    {"tap": "btn_multiplayer", "within": 5},
-    {"expect": {"log": "Joined Lobby"}, "within": 10},
-    {"wait": 1.5},
-    {"tap": "PlayerName", "within": 5},
-    {"wait": 0.5},
-    {"type": "Joey"},
-    {"wait": 0.5},
-    {"tap": "btn_rooms", "within": 5},
-    {"wait": 1.5},
+const std::string JoinerScript = R"({"steps": [)" + ToTheRoomPanel("Joey") + R"(
     {"tap": "btn_join_random", "within": 5},
     {"expect": {"log": "I Joined a Room"}, "within": 10},
     {"expect": {"log": "drive started"}, "within": 60},
