@@ -232,7 +232,12 @@ TEST_F(PauseDriveTest, ThePanelsCarryTheirButtonsAndTheGarageItsCameraAndLight)
     };
     EXPECT_EQ(rolesIn(main.Panel_PhotoMode), (std::multiset<std::string>{"take_screenshot", "save_current_screen", "upload_pic",
                                                                           "share_screen_fb", "close_current_screen"}));
-    EXPECT_EQ(rolesIn(main.Panel_Pause), (std::multiset<std::string>{"resume", "photomode", "main_menu"}));
+    std::multiset<std::string> barRoles;
+    const Transform& bar = main.Panel_Pause->Owner().transform();
+    for (int i = 0; i < bar.ChildCount(); ++i)
+        if (const auto* button = bar.GetChild(i)->Owner().GetComponent<InputController>())
+            if (const InputController::Role* role = button->CurrentRole()) barRoles.insert(std::string(role->name));
+    EXPECT_EQ(barRoles, (std::multiset<std::string>{"resume", "photomode", "main_menu"})) << "the pause bar's own buttons";
     EXPECT_TRUE(main.btn_take_screenshot->transform().IsChildOf(main.Panel_PhotoMode->Owner().transform()));
     EXPECT_TRUE(main.screenshot_border->Owner().transform().IsChildOf(main.screenshot_texture->Owner().transform()))
         << "the frame hides with the thumbnail";
