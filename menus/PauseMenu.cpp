@@ -1,9 +1,6 @@
 #include "menus/PauseMenu.h"
 
-#include "career/City.h"
-#include "career/Company.h"
 #include "career/HudFormat.h"
-#include "career/Job.h"
 #include "career/Level.h"
 #include "career/MainGameplay.h"
 #include "career/Map.h"
@@ -257,24 +254,9 @@ bool PauseMenu::MoveToRescuePoint()
         const Vector3 at = truck.transform().Position();
         marker.SetPosition({at.x, marker.Position().y, at.z});
     }
-    RedrawJobRoute();
-    return true;
-}
-
-// Only for a job whose destination the career world knows.
-void PauseMenu::RedrawJobRoute()
-{
-    const Job* job = main->current_job.Get();
-    if (!job) return;
-    const auto& cities = main->cities;
-    const bool cityKnown = job->dest_city_id >= 0 && job->dest_city_id < static_cast<int>(cities.size()) &&
-                           cities[static_cast<size_t>(job->dest_city_id)];
-    if (!cityKnown) return;
-    const auto& companies = cities[static_cast<size_t>(job->dest_city_id)]->companies;
-    if (job->dest_company_id < 0 || job->dest_company_id >= static_cast<int>(companies.size()) ||
-        !companies[static_cast<size_t>(job->dest_company_id)])
-        return;
+    // The route from the new place; only a job whose destination this world knows gets one.
     main->RecalculateMinimap(false);
+    return true;
 }
 
 std::array<RigidBody*, 2> PauseMenu::RigBodies() const

@@ -132,7 +132,6 @@ private:
     void OpenStep(int panel);
     // The truck, with a coupled trailer, back at the map's entry; false when the map has none.
     bool MoveToRescuePoint();
-    void RedrawJobRoute();
     // The truck's body and the coupled trailer's, either none when missing.
     std::array<RigidBody*, 2> RigBodies() const;
     void HoldStill(bool kinematic);

@@ -15,6 +15,7 @@
 #include "menus/ShowroomVehicle.h"
 #include "menus/TakeScreenshot.h"
 #include "platform/browser/Browser.h"
+#include "platform/render/Polyline.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
@@ -305,6 +306,14 @@ TEST_F(PauseMenuDriveTest, OnlyACoupledTrailerComesAlongToTheHitch)
         ASSERT_EQ(main.CoupledTrailer() != nullptr, c.coupled);
         const Vector3 trailerWas = trailer ? trailer->transform().Position() : Vector3{};
         const Vector3 markerWas = main.minimap->gps_truck->transform().Position();
+        // A route left from before: only a rescue of a coupled rig draws it anew.
+        main.minimap->DestroyLine();
+        if (c.trailer) {
+            main.RecalculateMinimap(false);
+            ASSERT_TRUE(main.minimap->myLine);
+        }
+        const Polyline* line = main.minimap->myLine.Get();
+        const ObjectId lineWas = line ? line->Id() : ObjectId{};
         menu.Rescue();
         ASSERT_FALSE(MainGameplay::paused);
         const Vector3 truckAt = main.vehicle->transform().Position();
@@ -314,9 +323,13 @@ TEST_F(PauseMenuDriveTest, OnlyACoupledTrailerComesAlongToTheHitch)
                        "the trailer at the hitch");
             EXPECT_TRUE(trailer->GetComponent<RigidBody>()->isKinematic);
             ExpectNear(marker, {truckAt.x, markerWas.y, truckAt.z}, 0.001f, "the marker over the truck, at its height");
+            ASSERT_TRUE(main.minimap->myLine);
+            EXPECT_FALSE(main.minimap->myLine->Id() == lineWas) << "the route is drawn anew";
         } else {
             if (trailer) ExpectNear(trailer->transform().Position(), trailerWas, 0.001f, "the trailer waits where it was");
             ExpectNear(marker, markerWas, 0.001f, "the marker untouched");
+            const Polyline* now = main.minimap->myLine.Get();
+            EXPECT_TRUE((now ? now->Id() : ObjectId{}) == lineWas) << "the route untouched";
         }
         RunFrame();
         menu.last_update_rescue = DueNextFrame(PauseMenu::RescueHoldSeconds);
