@@ -2,6 +2,8 @@
 
 #include "tests/career/DriveStartFixture.h"
 
+#include "career/FlyPanel.h"
+
 #include "platform/engine/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
@@ -85,6 +87,42 @@ protected:
             part->SetPositionAndRotation(to + turn * (part->Position() - middle), turn * part->Rotation());
         Still(trailer.Owner());
         Still(truck.Owner());
+    }
+
+    // Drives through the company's gate, stops in its warehouse and opens the job board by touch.
+    void OpenJobBoard(MainGameplay& main, const Transform& gate)
+    {
+        Teleport(*main.vehicle, gate.Position() - gate.Forward() * 16, gate.Rotation());
+        In(0).Press("w");
+        ASSERT_TRUE(RunUntil(8, [&] { return main.Panel_Warehouse_0->active; })) << "no warehouse prompt";
+        In(0).Release("w").Press("s");
+        RunFor(3);
+        In(0).Release("s");
+        RunFor(0.5f); // the prompt has slid in
+        const Transform* showJobs = main.Panel_Warehouse_0->Owner().transform().Find("btn_show_jobs");
+        ASSERT_NE(showJobs, nullptr);
+        Tap(*showJobs->Owner().GetComponent<ui::Widget>(), 0);
+        ASSERT_TRUE(main.Panel_Warehouse_1->active) << "no job board";
+        RunFor(0.5f);
+    }
+
+    // From in front of the waiting trailer, backs under its kingpin in reverse until it couples,
+    // then pulls on a little in forward gear.
+    void CoupleByReversing(Vehicle& truck, Trailer& trailer)
+    {
+        const Transform& waiting = trailer.transform();
+        const Transform& body = truck.transform();
+        const Vector3 hitchInTruck = body.Rotation().Inverse() * (truck.trailer_attach->transform().Position() - body.Position());
+        Teleport(truck, waiting.Position() + waiting.Forward() * 7 - waiting.Rotation() * hitchInTruck, waiting.Rotation());
+        RunFor(0.5f);
+        In(0).Press("2");
+        In(0.1).Release("2").Press("w");
+        ASSERT_TRUE(RunUntil(20, [&] { return trailer.IsCoupled(); })) << "the truck did not couple";
+        In(0).Release("w").Press("s");
+        RunFor(2);
+        In(0).Release("s").Press("1");
+        In(0.1).Release("1");
+        RunFor(0.3f);
     }
 
     // A stamp whose interval ends with the next frame (intervals are strict), or one frame later.
