@@ -39,39 +39,6 @@ class PauseDriveTest : public DriveLoopTest {
 protected:
     ~PauseDriveTest() override { Level::multiplayer = 0; }
 
-    MainGameplay& StartStandingDrive()
-    {
-        MainGameplay& main = StartDrive();
-        // Nothing drives here; cars running into the standing truck would only add noise.
-        for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) {
-            if (!spawner) continue;
-            spawner->KillAllCars();
-            spawner->SetEnabled(false);
-        }
-        return main;
-    }
-
-    // The pause stops the frame clock, so waits here count unscaled time.
-    void RunUnscaled(double seconds)
-    {
-        const double until = Clock::UnscaledTime() + seconds;
-        while (Clock::UnscaledTime() < until) RunFrame();
-    }
-
-    void TapOn(const SceneObject& button)
-    {
-        RunFrame(); // laid out as the last change left it
-        const auto* widget = button.GetComponent<ui::Widget>();
-        ASSERT_NE(widget, nullptr) << button.name;
-        const ui::PixelRect rect = widget->ScreenRect();
-        ASSERT_TRUE(widget->Shown() && !rect.Empty()) << button.name << " is not on the screen";
-        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
-        const Vector2 at{rect.x + rect.width * 0.5f, height - (rect.y + rect.height * 0.5f)};
-        In(0).Touch(0, TouchPhase::Began, at);
-        In(0.05).Touch(0, TouchPhase::Ended, at);
-        RunUnscaled(0.15);
-    }
-
     void PressKey(Key key)
     {
         In(0).Press(key);

@@ -19,7 +19,6 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
-#include "traffic/AI_Traffic.h"
 #include "truck/InputController.h"
 #include "truck/TuningCatalogue.h"
 #include "truck/VehicleController.h"
@@ -48,37 +47,9 @@ protected:
 
     MainGameplay& StartQuiet()
     {
-        MainGameplay& main = StartDrive();
-        for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) {
-            if (!spawner) continue;
-            spawner->KillAllCars();
-            spawner->SetEnabled(false);
-        }
+        MainGameplay& main = StartStandingDrive();
         EXPECT_TRUE(RunUntil(1, [&main] { return main.showroom_vehicle; }));
         return main;
-    }
-
-    // The pause stops the frame clock, so waits here count unscaled time.
-    void RunUnscaled(double seconds)
-    {
-        const double until = Clock::UnscaledTime() + seconds;
-        while (Clock::UnscaledTime() < until) RunFrame();
-    }
-
-    void TapOn(const SceneObject& button)
-    {
-        RunFrame(); // laid out as the last change left it
-        const auto* widget = button.GetComponent<ui::Widget>();
-        ASSERT_NE(widget, nullptr) << button.name;
-        const ui::PixelRect rect = widget->ScreenRect();
-        ASSERT_TRUE(widget->Shown() && !rect.Empty()) << button.name << " is not on the screen";
-        const Vector2 fromTop{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
-        ASSERT_EQ(ui::UiSystem::Current().HitTest(fromTop), &button) << button.name << " is covered";
-        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
-        const Vector2 at{fromTop.x, height - fromTop.y};
-        In(0).Touch(0, TouchPhase::Began, at);
-        In(0.05).Touch(0, TouchPhase::Ended, at);
-        RunUnscaled(0.15);
     }
 
     static SceneObject& Child(const SceneObject& parent, const char* path)
