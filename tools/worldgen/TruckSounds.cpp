@@ -161,6 +161,11 @@ std::vector<float> TruckSounds::Blowoff(int variant)
     return samples;
 }
 
+bool TruckSounds::WriteWav(const std::filesystem::path& file, const std::vector<float>& mono, std::string& error)
+{
+    return WriteFile(file, Wav(mono), error);
+}
+
 bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& error)
 {
     const std::filesystem::path folder = resources / "Sounds";
