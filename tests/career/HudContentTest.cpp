@@ -12,7 +12,6 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/HitBox.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Picture.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -139,8 +138,6 @@ TEST_F(HudContentTest, EveryButtonAndIconOfTheGameplaySceneShowsAPictureOfItsAtl
     int buttons = 0;
     for (const ui::HitBox* hitBox : AllIn<ui::HitBox>(roots)) {
         const SceneObject& button = hitBox->Owner();
-        // The minimap is tapped on its own live picture.
-        if (button.GetComponent<ui::Picture>()) continue;
         ++buttons;
         const auto* plate = button.GetComponent<ui::Sprite>();
         ASSERT_NE(plate, nullptr) << button.name << ": a button is a sprite";
