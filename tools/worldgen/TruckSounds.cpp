@@ -181,5 +181,7 @@ bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& 
     return WriteFile(folder / "coins.wav", Wav(Coins()), error) &&
            WriteFile(folder / "explosion.wav", Wav(Explosion()), error) &&
            WriteFile(folder / "fuel_refill.wav", Wav(FuelRefill()), error) &&
-           WriteFile(folder / "repair.wav", Wav(Repair()), error);
+           WriteFile(folder / "repair.wav", Wav(Repair()), error) &&
+           WriteFile(folder / "blink.wav", Wav(BlinkRelay()), error) &&
+           WriteFile(folder / "reverse_beep.wav", Wav(ReverseBeep()), error);
 }
