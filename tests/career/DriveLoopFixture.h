@@ -11,6 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "traffic/AI_Traffic.h"
 #include "truck/Trailer.h"
 #include "truck/Vehicle.h"
 
@@ -123,6 +124,41 @@ protected:
         In(0).Release("s").Press("1");
         In(0.1).Release("1");
         RunFor(0.3f);
+    }
+
+    // A drive with no traffic: cars running into a standing truck would only add noise.
+    MainGameplay& StartStandingDrive()
+    {
+        MainGameplay& main = StartDrive();
+        for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) {
+            if (!spawner) continue;
+            spawner->KillAllCars();
+            spawner->SetEnabled(false);
+        }
+        return main;
+    }
+
+    // The pause stops the frame clock, so waits here count unscaled time.
+    void RunUnscaled(double seconds)
+    {
+        const double until = Clock::UnscaledTime() + seconds;
+        while (Clock::UnscaledTime() < until) RunFrame();
+    }
+
+    // A tap on a button as it is laid out now, on the unscaled clock; the button must take it.
+    void TapOn(const SceneObject& button)
+    {
+        RunFrame(); // laid out as the last change left it
+        const auto* widget = button.GetComponent<ui::Widget>();
+        ASSERT_NE(widget, nullptr) << button.name;
+        const ui::PixelRect rect = widget->ScreenRect();
+        ASSERT_TRUE(widget->Shown() && !rect.Empty()) << button.name << " is not on the screen";
+        const Vector2 fromTop{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        ASSERT_EQ(ui::UiSystem::Current().HitTest(fromTop), &button) << button.name << " is covered";
+        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
+        In(0).Touch(0, TouchPhase::Began, {fromTop.x, height - fromTop.y});
+        In(0.05).Touch(0, TouchPhase::Ended, {fromTop.x, height - fromTop.y});
+        RunUnscaled(0.15);
     }
 
     // A stamp whose interval ends with the next frame (intervals are strict), or one frame later.
