@@ -21,6 +21,10 @@ constexpr float StickDeadZone = 0.2f;
 // The known names by index: 0 and 4 are family S, 1 to 3 family X.
 bool IsFamilyS(int known) { return known == 0 || known == 4; }
 
+// Where the two families differ, by axis number from 1; family S counts its pad's up as negative.
+constexpr PadController::PadLayout FamilyS{10, 3, 4, 5, 6, -1, 13, 12};
+constexpr PadController::PadLayout FamilyX{7, 4, 5, 6, 7, 1, 9, 10};
+
 std::string Pad(int i) { return std::to_string(i + 1); }
 
 // "X axis", "Y axis", "3rd axis" ... "13th axis" for axes 1 to 13.
@@ -110,8 +114,7 @@ void PadController::ReadPad(int i)
     // A name that holds several known names is read once per match; the last read stands.
     for (int known = 0; known < static_cast<int>(mPADS.size()); ++known) {
         if (name.find(mPADS[known]) == std::string::npos) continue;
-        if (IsFamilyS(known)) ReadFamilyS(i);
-        else ReadFamilyX(i);
+        ReadFamily(i, IsFamilyS(known) ? FamilyS : FamilyX);
         read = true;
     }
     if (!read) return; // an unknown pad keeps its old packet
@@ -122,36 +125,20 @@ void PadController::ReadPad(int i)
     packet.rightStickY = DeadZoned(packet.rightStickY);
 }
 
-void PadController::ReadFamilyS(int i)
+void PadController::ReadFamily(int i, const PadLayout& layout)
 {
     ControllerPacket& packet = mPadData[i];
     ReadCommon(packet, i);
-    packet.pause = Button(i, 10);
-    packet.rightStickX = Axis(i, 3);
-    packet.rightStickY = Axis(i, 4);
-    const float horizontal = Axis(i, 5), vertical = Axis(i, 6);
-    packet.left = horizontal < 0;
-    packet.right = horizontal > 0;
-    packet.up = vertical < 0;
-    packet.down = vertical > 0;
-    packet.leftTrigger = Axis(i, 13);
-    packet.rightTrigger = Axis(i, 12);
-}
-
-void PadController::ReadFamilyX(int i)
-{
-    ControllerPacket& packet = mPadData[i];
-    ReadCommon(packet, i);
-    packet.pause = Button(i, 7);
-    packet.rightStickX = Axis(i, 4);
-    packet.rightStickY = Axis(i, 5);
-    const float horizontal = Axis(i, 6), vertical = Axis(i, 7);
+    packet.pause = Button(i, layout.pause);
+    packet.rightStickX = Axis(i, layout.rightStickX);
+    packet.rightStickY = Axis(i, layout.rightStickY);
+    const float horizontal = Axis(i, layout.padHorizontal), vertical = Axis(i, layout.padVertical) * layout.upSign;
     packet.left = horizontal < 0;
     packet.right = horizontal > 0;
     packet.up = vertical > 0;
     packet.down = vertical < 0;
-    packet.leftTrigger = Axis(i, 9);
-    packet.rightTrigger = Axis(i, 10);
+    packet.leftTrigger = Axis(i, layout.leftTrigger);
+    packet.rightTrigger = Axis(i, layout.rightTrigger);
 }
 
 bool PadController::KnownPad(int id) const

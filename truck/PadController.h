@@ -43,9 +43,17 @@ public:
     // What the overlay shows.
     std::string OverlayText() const;
 
+    // Where a family of pads puts what the packet reads: a button number and axis numbers from 1.
+    struct PadLayout {
+        int pause;
+        int rightStickX, rightStickY;
+        int padHorizontal, padVertical;
+        float upSign;  // the sign of the vertical axis when the pad's cross is pushed up
+        int leftTrigger, rightTrigger;
+    };
+
 private:
     void ReadPad(int i);
-    void ReadFamilyS(int i);
-    void ReadFamilyX(int i);
+    void ReadFamily(int i, const PadLayout& layout);
     static bool InRange(int id) { return id >= 0 && id < mMAXCONTROLLERS; }
 };
