@@ -484,3 +484,38 @@ TEST_F(ServerListTest, AnotherMenuVisitLeavesOneServerListWithItsClients)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MasterServerAddressTest, TheConfiguredTextGivesTheAddressABareHostTheMastersPort)
+{
+    struct Case {
+        const char* text;
+        std::optional<RoomAddress> expected;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:7071", RoomAddress{"127.0.0.1", 7071}},
+        {"master.local:9000", RoomAddress{"master.local", 9000}},
+        {"master.local", RoomAddress{"master.local", 7071}},
+        {"[::1]", RoomAddress{"::1", 7071}},
+        {"[::1]:9000", RoomAddress{"::1", 9000}},
+        {"", std::nullopt},
+        {"::1", std::nullopt},
+        {"master.local:abc", std::nullopt},
+        {"master.local:0", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MasterServerAddress::Parse(c.text), c.expected) << c.text;
+}
+
+TEST(MasterServerAddressTest, TheCommandLinesAddressStandsInForTheConfiguredOne)
+{
+    Engine engine;
+    ContentRoots::Set({GAME_CONTENT_DIR});
+    MasterServerAddress& address = engine.Module<MasterServerAddress>();
+    EXPECT_EQ(address.Get(), (RoomAddress{"127.0.0.1", 7071}));
+    address.Override({"127.0.0.1", 41002});
+    EXPECT_EQ(address.Get(), (RoomAddress{"127.0.0.1", 41002}));
+    ContentRoots::Set({});
+}
+
+} // namespace
