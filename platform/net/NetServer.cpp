@@ -16,10 +16,14 @@
 namespace {
 
 struct Peer {
-    Peer(NetServer::PeerId id, asio::ip::tcp::socket socket) : id(id), socket(std::move(socket)) {}
+    Peer(NetServer::PeerId id, asio::ip::tcp::socket socket, std::string address)
+        : id(id), socket(std::move(socket)), address(std::move(address))
+    {
+    }
 
     NetServer::PeerId id;
     asio::ip::tcp::socket socket;
+    std::string address; // taken at the accept: a closed socket no longer knows it
     FrameParser parser;
     std::array<uint8_t, 16 * 1024> readBuffer{};
     std::vector<uint8_t> pending; // queued since the last write began
@@ -113,7 +117,24 @@ public:
 
     size_t PeerCount() const { return peers_.size(); }
 
+    std::string PeerAddress(PeerId id) const
+    {
+        const auto found = peers_.find(id);
+        return found == peers_.end() ? std::string() : found->second->address;
+    }
+
 private:
+    static std::string AddressOf(const asio::ip::tcp::socket& socket)
+    {
+        asio::error_code error;
+        const asio::ip::tcp::endpoint remote = socket.remote_endpoint(error);
+        if (error) return {};
+        const asio::ip::address address = remote.address();
+        if (address.is_v6() && address.to_v6().is_v4_mapped())
+            return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
+        return address.to_string();
+    }
+
     void Accept()
     {
         auto self = shared_from_this();
@@ -136,7 +157,8 @@ private:
         }
         asio::error_code ignored;
         socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-        const PeerPtr peer = std::make_shared<Peer>(nextId_++, std::move(socket));
+        std::string address = AddressOf(socket);
+        const PeerPtr peer = std::make_shared<Peer>(nextId_++, std::move(socket), std::move(address));
         peers_.emplace(peer->id, peer);
         Accept();
         if (callbacks_.connected) callbacks_.connected(peer->id);
@@ -155,7 +177,10 @@ private:
     {
         if (stopped_ || !peer->open) return;
         if (error) {
-            Drop(peer, error == asio::error::eof ? CloseReason::PeerClosed : CloseReason::ConnectionLost);
+            const bool midFrame = peer->parser.Pending() > 0;
+            Drop(peer, error != asio::error::eof ? CloseReason::ConnectionLost
+                       : midFrame                ? CloseReason::ClosedMidFrame
+                                                 : CloseReason::PeerClosed);
             return;
         }
         peer->parser.Feed(std::span<const uint8_t>(peer->readBuffer.data(), bytes));
@@ -252,11 +277,13 @@ bool NetServer::SendPayload(PeerId peer, uint16_t type, std::span<const uint8_t>
 void NetServer::Close(PeerId peer) { core_->Close(peer); }
 void NetServer::Stop() { core_->Stop(); }
 size_t NetServer::PeerCount() const { return core_->PeerCount(); }
+std::string NetServer::PeerAddress(PeerId peer) const { return core_->PeerAddress(peer); }
 
 const char* Describe(NetServer::CloseReason reason)
 {
     switch (reason) {
     case NetServer::CloseReason::PeerClosed: return "closed by the peer";
+    case NetServer::CloseReason::ClosedMidFrame: return "closed by the peer in the middle of a frame";
     case NetServer::CloseReason::ConnectionLost: return "connection lost";
     case NetServer::CloseReason::ProtocolError: return "a stream that cannot be framed";
     case NetServer::CloseReason::SendQueueFull: return "the peer stopped reading";

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -24,6 +25,7 @@ public:
 
     enum class CloseReason {
         PeerClosed,     // the peer ended the stream
+        ClosedMidFrame, // the peer ended the stream part of the way into a frame
         ConnectionLost, // a socket error
         ProtocolError,  // the peer sent a frame the stream cannot carry
         SendQueueFull,  // the peer stopped reading and its queue passed the bound
@@ -61,6 +63,9 @@ public:
     // Closes the listener and every connection, without callbacks.
     void Stop();
     size_t PeerCount() const;
+    // The numeric address the peer connected from: dotted for IPv4 (IPv4-mapped IPv6 included);
+    // empty for a peer that is gone.
+    std::string PeerAddress(PeerId peer) const;
 
 private:
     class Core;

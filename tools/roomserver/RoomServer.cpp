@@ -2,7 +2,7 @@
 
 #include "platform/net/NetFrame.h"
 #include "platform/net/NetWriter.h"
-#include "tools/roomserver/ServerLog.h"
+#include "tools/servercommon/ServerLog.h"
 
 #include <algorithm>
 

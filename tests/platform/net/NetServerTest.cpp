@@ -40,6 +40,13 @@ const std::vector<BadPeer> badPeers = {
      }},
     {"hangs up", NetServer::CloseReason::PeerClosed,
      [](Loopback&, asio::ip::tcp::socket& socket, NetServer::PeerId) { socket.close(); }},
+    {"hangs up in the middle of a frame", NetServer::CloseReason::ClosedMidFrame,
+     [](Loopback& net, asio::ip::tcp::socket& socket, NetServer::PeerId) {
+         // Half a header, read by the server before the close.
+         asio::write(socket, asio::buffer(Bytes{0x05, 0x00}));
+         net.PumpFor(50ms);
+         socket.close();
+     }},
     {"is closed by the server", NetServer::CloseReason::ClosedHere,
      [](Loopback& net, asio::ip::tcp::socket&, NetServer::PeerId id) { net.server.Close(id); }},
 };
@@ -103,6 +110,31 @@ TEST(NetServer, ListeningOnPortZeroReportsTheChosenPort)
     NetServer taken(io, {});
     EXPECT_TRUE(taken.Listen("127.0.0.1", first.Port())) << "the port is in use";
     EXPECT_TRUE(taken.Listen("not an address", 0));
+}
+
+TEST(NetServer, PeerAddressIsTheDottedAddressItConnectedFromWhileItIsThere)
+{
+    asio::io_context io;
+    std::vector<NetServer::PeerId> connected;
+    std::vector<NetServer::PeerId> closed;
+    NetServer server(io, {[&](NetServer::PeerId peer) { connected.push_back(peer); }, {},
+                          [&](NetServer::PeerId peer, NetServer::CloseReason) { closed.push_back(peer); }});
+    // Listening on every IPv6 address, an IPv4 peer comes in IPv4-mapped form.
+    const bool dualStack = !server.Listen("::", 0);
+    if (!dualStack) {
+        ASSERT_FALSE(server.Listen("127.0.0.1", 0));
+    }
+    asio::ip::tcp::socket peer(io);
+    peer.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (connected.empty() && std::chrono::steady_clock::now() < until) io.run_for(10ms);
+    ASSERT_EQ(connected.size(), 1u);
+    EXPECT_EQ(server.PeerAddress(connected[0]), "127.0.0.1");
+    EXPECT_EQ(server.PeerAddress(connected[0] + 1), "") << "no such peer";
+    peer.close();
+    while (closed.empty() && std::chrono::steady_clock::now() < until) io.run_for(10ms);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(server.PeerAddress(connected[0]), "") << "gone";
 }
 
 TEST(NetServer, FramesOfOnePeerArriveWholeAndInOrder)

@@ -4,11 +4,18 @@
 #include <sstream>
 #include <string>
 
-// The relay's log: one line per call on stderr, so that stdout carries only the port.
+// The servers' log: one line per call on stderr, so that stdout carries only the port. Each
+// line begins with the server's name, which its main sets once.
+inline std::string& ServerLogName()
+{
+    static std::string name = "server";
+    return name;
+}
+
 template <class... Args> void ServerLog(const Args&... args)
 {
     std::ostringstream line;
-    line << "roomserver: ";
+    line << ServerLogName() << ": ";
     (line << ... << args);
     line << '\n';
     const std::string text = line.str();
