@@ -2,6 +2,7 @@
 // master and two real game servers run as processes on 127.0.0.1, and the player clicks his way
 // there with the mouse, through the window's pointer and the UI's routing, as a player clicks.
 
+#include "MenuPointer.h"
 #include "tests/menus/MainMenuFixture.h"
 #include "tests/support/ServerProcess.h"
 
@@ -15,17 +16,13 @@
 #include "platform/engine/Scene.h"
 #include "platform/net/IntegerMessage.h"
 #include "platform/net/NetClient.h"
-#include "platform/screen/Screen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/Widget.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -38,62 +35,8 @@ protected:
 
     bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30))
     {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            world.engine.RunFrame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
+        return pointer.RunUntil(done, limit);
     }
-
-    void RunFrames(int frames)
-    {
-        for (int i = 0; i < frames; ++i) world.engine.RunFrame();
-    }
-
-    // A shown object of the menu with the name, once it is on the screen and takes presses.
-    static SceneObject* Shown(std::string_view name)
-    {
-        SceneObject* found = nullptr;
-        for (SceneObject* root : Scene::AllLiveRoots()) {
-            root->VisitTree([&](SceneObject& object) {
-                if (!found && object.name == name && object.ActiveInHierarchy() && Takes(object)) found = &object;
-            });
-        }
-        return found;
-    }
-
-    static bool Takes(SceneObject& object)
-    {
-        const ui::Widget* widget = object.GetComponent<ui::Widget>();
-        if (!widget) return false;
-        ui::UiSystem::Current().UpdateLayout();
-        const ui::PixelRect rect = widget->ScreenRect();
-        if (rect.Empty()) return false;
-        return ui::UiSystem::Current().HitTest({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}) == &object;
-    }
-
-    // Waits for the object to be there for a press, then clicks the middle of it.
-    void ClickWhenShown(const std::function<SceneObject*()>& find, const std::string& what)
-    {
-        SceneObject* object = nullptr;
-        ASSERT_TRUE(RunUntil([&] { return (object = find()) != nullptr; })) << what << " never took presses";
-        RunFrames(30); // the panel's opening animation settles
-        ASSERT_TRUE(Takes(*object)) << what << " moved away";
-        const ui::PixelRect rect = object->GetComponent<ui::Widget>()->ScreenRect();
-        const Vector2 middle{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
-        // Rendering pixels from the top left to window pixels from the bottom left.
-        const float toWindowX = static_cast<float>(Screen::WindowWidth()) / static_cast<float>(Screen::Width());
-        const float toWindowY = static_cast<float>(Screen::WindowHeight()) / static_cast<float>(Screen::Height());
-        const Vector2 at{middle.x * toWindowX, (static_cast<float>(Screen::Height()) - middle.y) * toWindowY};
-        const uint64_t now = world.engine.ClockValues().frame;
-        world.script->AtFrame(now + 1).MouseTo(at).Press(Key::Mouse0);
-        world.script->AtFrame(now + 3).Release(Key::Mouse0);
-        RunFrames(4);
-    }
-
-    void Click(std::string_view name) { ClickWhenShown([name] { return Shown(name); }, std::string(name)); }
 
     // What the master lists now, asked as the menu asks.
     std::vector<ServerInfo> MasterList()
@@ -114,6 +57,7 @@ protected:
     ServerProcess master{MASTERSERVER_EXECUTABLE};
     std::unique_ptr<ServerProcess> firstGame, secondGame;
     MenuWorld world;
+    MenuPointer pointer{world.engine, *world.script};
 };
 
 TEST_F(ServerJoinJourneyTest, TheServerButtonListsBothServersAndTheSecondRowStartsAnOnlineDriveOnIt)
@@ -138,8 +82,8 @@ TEST_F(ServerJoinJourneyTest, TheServerButtonListsBothServersAndTheSecondRowStar
     ASSERT_TRUE(servers);
 
     ScopedLogCapture log;
-    Click("btn_multiplayer");
-    Click("btn_servers");
+    pointer.Click("btn_multiplayer");
+    pointer.Click("btn_servers");
     ASSERT_TRUE(RunUntil([&] { return servers && servers->uiServers.size() == 2; })) << log.Text();
     EXPECT_EQ(servers->uiServers[0]->label_name->text, "Highway");
     EXPECT_EQ(servers->uiServers[0]->label_players->text, "0/8");
@@ -149,10 +93,11 @@ TEST_F(ServerJoinJourneyTest, TheServerButtonListsBothServersAndTheSecondRowStar
     EXPECT_EQ(servers->uiServers[1]->port, secondGame->Port());
 
     const Ref<UIServer> second = servers->uiServers[1];
-    ClickWhenShown([&]() -> SceneObject* { return second && Takes(second->Owner()) ? &second->Owner() : nullptr; }, "the second row");
+    pointer.ClickWhenShown([&]() -> SceneObject* { return second && MenuPointer::TakesPresses(second->Owner()) ? &second->Owner() : nullptr; },
+                           "the second row");
     EXPECT_EQ(servers->selected_server, 1);
     EXPECT_TRUE(second->selected);
-    Click("btn_join");
+    pointer.Click("btn_join");
 
     MainGameplay* drive = nullptr;
     ASSERT_TRUE(RunUntil([&] {

@@ -2,6 +2,7 @@
 // game servers listening on 127.0.0.1 (and 127.0.0.2) with ephemeral ports, run from the test's
 // thread between frames.
 
+#include "MenuPointer.h"
 #include "tests/menus/MainMenuFixture.h"
 
 #include "multiplayer/MasterServerAddress.h"
@@ -295,6 +296,27 @@ TEST_F(ServerListTest, JoinsConnectTheGameClientToTheListedAndTheTypedServer)
 
     JoinTyped("127.0.0.1:" + std::to_string(game.Port()));
     ASSERT_TRUE(PumpUntil([&] { return game.peers.size() == 1; }));
+}
+
+TEST_F(ServerListTest, AnAddressTypedIntoThePanelAndSentWithReturnIsWhereTheJoinControlGoes)
+{
+    MenuPointer pointer(world.engine, *world.script, [this] {
+        master.Pump();
+        game.Pump();
+    });
+    const Ref<ui::Sprite> overlay = menu->transition;
+    ASSERT_TRUE(pointer.RunUntil([&] { return !overlay || !overlay->Owner().ActiveSelf(); })) << "the opening fade is over";
+    pointer.Click("btn_multiplayer");
+    pointer.Click("btn_servers");
+    pointer.Click("Address");
+    ASSERT_TRUE(servers->mInput->Focused());
+    const std::string typed = "127.0.0.1:" + std::to_string(game.Port());
+    pointer.Type(typed);
+    EXPECT_EQ(servers->manual_ip, typed);
+    EXPECT_FALSE(servers->mInput->Focused()) << "Return hands the focus back";
+    pointer.Click("btn_join");
+    EXPECT_TRUE(pointer.RunUntil([&] { return servers->isConnected && game.peers.size() == 1; }));
+    EXPECT_EQ(Status(), ConnectedText);
 }
 
 TEST_F(ServerListTest, NoRowAndNoTextJoinsNothingAndANonNumericPortOnlyShowsTheLine)
