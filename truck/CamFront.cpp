@@ -2,7 +2,7 @@
 
 #include "platform/engine/ComponentType.h"
 
-REGISTER_COMPONENT_DERIVED(CamFront, OrbitRig, FIELD(xMinLimit), FIELD(xMaxLimit))
+REGISTER_COMPONENT_DERIVED(CamFront, VehicleOrbit, FIELD(xMinLimit), FIELD(xMaxLimit))
 
 void CamFront::LimitYaw()
 {

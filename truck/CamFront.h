@@ -1,10 +1,10 @@
 #pragma once
 
-#include "truck/OrbitRig.h"
+#include "truck/VehicleOrbit.h"
 
 // The orbit around the truck's front (camera mode 3): closer in, and swung at most 40 degrees to
 // either side of the front anchor's heading.
-class CamFront : public OrbitRig {
+class CamFront : public VehicleOrbit {
 public:
     float xMinLimit = -40;
     float xMaxLimit = 40;

@@ -14,3 +14,8 @@ void CamTopDown::OnLateFrame()
     rotation = {90, heading.y, heading.z};
     transform().SetPositionAndRotation(aim.Position(), Quaternion::FromEuler(rotation));
 }
+
+void CamTopDown::RescueRefresh()
+{
+    if (target) transform().SetPosition(target->transform().Position());
+}

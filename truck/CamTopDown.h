@@ -15,4 +15,6 @@ public:
     float speed = 20;          // not used by the movement
 
     void OnLateFrame() override;
+    // Puts the camera at the anchor at once.
+    void RescueRefresh();
 };

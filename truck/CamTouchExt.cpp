@@ -2,4 +2,4 @@
 
 #include "platform/engine/ComponentType.h"
 
-REGISTER_COMPONENT_DERIVED(CamTouchExt, OrbitRig)
+REGISTER_COMPONENT_DERIVED(CamTouchExt, VehicleOrbit)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "truck/OrbitRig.h"
+#include "truck/VehicleOrbit.h"
 
 // The orbit around the truck (camera mode 0): all the way round it.
-class CamTouchExt : public OrbitRig {};
+class CamTouchExt : public VehicleOrbit {};

@@ -3,7 +3,9 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/math/MathUtil.h"
+#include "truck/TouchGestures.h"
 
 REGISTER_COMPONENT(CamTouchInt, FIELD(target), FIELD(distance), FIELD(distDamping))
 
@@ -16,12 +18,25 @@ float CamTouchInt::ClampAngle(float yawAngle, float min, float max)
 
 void CamTouchInt::OnStart() { y = 0; }
 
+void CamTouchInt::TakeTouches()
+{
+    const std::vector<Touch>& touches = Input::Touches();
+    if (touches.empty() || !TouchGestures::DriveCamerasMayTakeTouches()) return;
+    if (const auto drag = TouchGestures::OneFingerDrag(touches)) {
+        x += drag->x * DegreesPerPixel;
+        y -= drag->y * DegreesPerPixel;
+        rotating_with_touch = Clock::Time();
+    } else if (const auto spread = TouchGestures::PinchSpread(touches)) {
+        distance += *spread * TouchGestures::PinchMetresPerPixel;
+    }
+}
+
 void CamTouchInt::OnFrame()
 {
-    if (!target) return;
-    // Will look around by one-finger drags and move the eye by pinching, with the touch input.
+    TakeTouches();
     x = ClampAngle(x, YawMin, YawMax);
     y = ClampAngle(y, yMinLimit, yMaxLimit);
+    if (!target) return;
 
     Transform& camera = transform();
     const Transform& aim = target->transform();
@@ -41,7 +56,7 @@ void CamTouchInt::OnFrame()
 void CamTouchInt::OnLateFrame()
 {
     if (!target) return;
-    // Will look straight ahead again on a double tap, with the touch input.
+    if (TouchGestures::AnyDoubleTap(Input::Touches())) x = y = 0;
     distance = Math::Clamp(distance, distMinLimit, distMaxLimit);
     const float factor = Clock::Scale() == 0 ? distDamping * 0.5f : distDamping * Clock::Delta();
     dist = Math::Lerp(dist, distance, factor);

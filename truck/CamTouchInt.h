@@ -5,8 +5,9 @@
 
 class SceneObject;
 
-// The cab view (camera mode 1): the eye at the driver's seat, fixed to the cab's axes. Looking
-// around by drag, the pinch and the double tap come with the rigs' touch input.
+// The cab view (camera mode 1): the eye at the driver's seat, fixed to the cab's axes. A
+// one-finger drag looks around, easing for a second after the last drag before the view sits on
+// the cab's axes again; a pinch moves the eye along the view; a double tap looks straight ahead.
 class CamTouchInt : public Component {
 public:
     Ref<SceneObject> target; // the cab anchor
@@ -15,6 +16,7 @@ public:
 
     static constexpr float YawMin = -35;
     static constexpr float YawMax = 40;
+    static constexpr float DegreesPerPixel = 0.125f;
 
     // A yaw brought back by one turn when beyond a full one, then limited to [min, max].
     static float ClampAngle(float yawAngle, float min, float max);
@@ -26,6 +28,8 @@ public:
     float SmoothedDistance() const { return dist; }
 
 private:
+    void TakeTouches();
+
     float x = 0;
     float y = 0;
     float dist = 0;

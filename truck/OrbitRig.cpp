@@ -2,40 +2,46 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/ComponentType.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/math/MathUtil.h"
 
 #include <algorithm>
+#include <cmath>
 
-REGISTER_COMPONENT(OrbitRig, FIELD(target), FIELD(distance), FIELD(xSpeed), FIELD(ySpeed), FIELD(distSpeed),
-                   FIELD(yMinLimit), FIELD(yMaxLimit), FIELD(distMinLimit), FIELD(distMaxLimit), FIELD(orbitDamping),
-                   FIELD(distDamping), FIELD(height_adjustment), FIELD(shake), FIELD(trailer_attached))
+REGISTER_COMPONENT(OrbitRig, FIELD(target), FIELD(distance), FIELD(xSpeed), FIELD(ySpeed), FIELD(yMinLimit),
+                   FIELD(yMaxLimit), FIELD(orbitDamping), FIELD(height_adjustment))
 
 namespace {
+
+// The angle moved by whole turns to the first one not above `max`.
+float FoldDownTo(float angle, float max)
+{
+    const float over = std::fmod(angle - max, 360.0f);
+    return over == 0 ? max : max + over - 360;
+}
+
+// The angle moved by whole turns to the first one not below `min`.
+float FoldUpTo(float angle, float min)
+{
+    const float under = std::fmod(min - angle, 360.0f);
+    return under == 0 ? min : min - under + 360;
+}
 
 // Euler angles as the engine reports them run 0..360; a camera a little above the horizon
 // reads as a pitch of 350, which the limits want as -10.
 float SignedAngle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 
-Vector3 RandomInsideUnitSphere()
-{
-    for (;;) {
-        const Vector3 p{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
-        if (p.SqrMagnitude() <= 1.0f) return p;
-    }
-}
-
 } // namespace
 
 float OrbitRig::ClampAngle(float angle, float min, float max)
 {
-    while (max < min) max += 360;
-    while (angle > max) angle -= 360;
-    while (angle < min) angle += 360;
+    if (max < min) max = FoldUpTo(max, min);
+    if (angle > max) angle = FoldDownTo(angle, max);
+    if (angle < min) angle = FoldUpTo(angle, min);
     if (angle > max) return angle - (max + min) / 2 < 180 ? max : min;
     return angle;
 }
+
+Vector3 OrbitRig::GetDir(Vector3 from, Vector3 to) { return (to - from).Normalized(); }
 
 void OrbitRig::OnStart()
 {
@@ -44,42 +50,16 @@ void OrbitRig::OnStart()
     y = SignedAngle(own.x) + height_adjustment;
 }
 
-void OrbitRig::OnLateFrame()
+void OrbitRig::TurnByDrag(Vector2 delta)
 {
-    if (!target) return;
-    y = ClampAngle(y, yMinLimit, yMaxLimit);
-    // Will swing back behind the target on a double tap, with the rigs' touch input.
-    LimitYaw();
-    ClampDistanceToBand();
-
-    const bool stopped = Clock::Scale() == 0;
-    const float delta = Clock::Delta();
-    dist = Math::Lerp(dist, distance, stopped ? distDamping * 0.5f : distDamping * delta);
-
-    Transform& camera = transform();
-    const Transform& aim = target->transform();
-    const float turn = std::min(1.0f, stopped ? orbitDamping : delta * orbitDamping);
-    const Quaternion rotation = Quaternion::Slerp(camera.Rotation(), GoalRotation(aim), turn);
-    Vector3 position = rotation * Vector3{0, 0, -dist} + aim.Position();
-    if (shake > 0) {
-        position += RandomInsideUnitSphere() * shakeAmount;
-        shake -= delta * decreaseFactor;
-    }
-    camera.SetPositionAndRotation(position, rotation);
+    x += delta.x * xSpeed;
+    y -= delta.y * ySpeed;
 }
 
-void OrbitRig::LimitYaw() { x = Math::Repeat(x, 360); }
-
-void OrbitRig::ClampDistanceToBand()
-{
-    const bool trailerSide = trailer_attached && !(x > 130 && x < 270);
-    distMinLimit = trailerSide ? 15.0f : 7.0f;
-    distMaxLimit = trailerSide ? 22.0f : 13.0f;
-    distance = Math::Clamp(distance, distMinLimit, distMaxLimit);
-}
-
-Quaternion OrbitRig::GoalRotation(const Transform& aim) const
+Quaternion OrbitRig::SwingRotation(const Transform& aim) const
 {
     const Vector3 heading = aim.EulerAngles();
-    return Quaternion::FromEuler(y + heading.x, x + heading.y, 0);
+    const Quaternion goal = Quaternion::FromEuler(y + heading.x, x + heading.y, 0);
+    const float turn = std::min(1.0f, Clock::Scale() == 0 ? orbitDamping : Clock::Delta() * orbitDamping);
+    return Quaternion::Slerp(transform().Rotation(), goal, turn);
 }

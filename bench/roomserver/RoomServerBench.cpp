@@ -6,6 +6,7 @@
 //
 // Figure to hold: delivered/owed >= 0.99 at 32 rooms; the largest count that holds is printed.
 
+#include "bench/support/EngineFrames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/rooms/RoomClient.h"
@@ -42,20 +43,13 @@ struct Member {
     Clock::time_point nextSend;
 };
 
-void Pump(Engine& engine)
-{
-    engine.RunFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+constexpr auto Rest = std::chrono::milliseconds(1);
+
+void Pump(Engine& engine) { PumpFrame(engine, Rest); }
 
 template <class Done> bool PumpUntil(Engine& engine, Done done, std::chrono::seconds limit)
 {
-    const auto until = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        Pump(engine);
-    }
-    return true;
+    return PumpFramesUntil(engine, done, limit, Rest);
 }
 
 // Every member of every room connected and in its room, each room complete.

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/rooms/RoomClient.h"
+#include "tests/support/FramePump.h"
 #include "tests/support/RoomServerProcess.h"
 
 #include <chrono>
@@ -63,7 +64,7 @@ struct ScriptedMember {
 };
 
 // An engine, a relay process and the members, all pumped from the test's thread.
-class RoomWorld {
+class RoomWorld : public FramePump {
 public:
     static constexpr const char* AppId = "truck-career-tests";
     static constexpr const char* Version = "1.0";
@@ -78,31 +79,8 @@ public:
         return &member;
     }
 
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            Pump();
-        }
-        return true;
-    }
-
-    // For what must not come.
-    void PumpFor(std::chrono::milliseconds span)
-    {
-        const auto until = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < until) Pump();
-    }
-
-    void Pump()
-    {
-        Frame();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-
     // One frame of the engine, marked, so that a callback can tell whether it came inside one.
-    void Frame()
+    void Frame() override
     {
         insideRunFrame = true;
         engine.RunFrame();
@@ -111,7 +89,6 @@ public:
 
     static inline bool insideRunFrame = false;
 
-    Engine engine;
     RoomServerProcess server;
     std::vector<std::unique_ptr<ScriptedMember>> members;
 };

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetFrame.h"
+#include "tests/support/FramePump.h"
 
 #include <chrono>
 #include <cstdint>
@@ -52,31 +53,9 @@ struct ServerPlayClient {
     std::vector<Frame> frames;
 };
 
-class ServerPlayWorld {
+// An engine and the clients of a test, all pumped from its thread.
+class ServerPlayWorld : public FramePump {
 public:
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            Pump();
-        }
-        return true;
-    }
-
-    // For what must not come.
-    void PumpFor(std::chrono::milliseconds span)
-    {
-        const auto until = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < until) Pump();
-    }
-
-    void Pump()
-    {
-        engine.RunFrame();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-
     // A client connected to the port, or none when it never connects.
     ServerPlayClient* Connect(uint16_t port, const std::vector<uint16_t>& types)
     {
@@ -87,6 +66,5 @@ public:
         return &added;
     }
 
-    Engine engine;
     std::vector<std::unique_ptr<ServerPlayClient>> clients;
 };

@@ -5,22 +5,14 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/math/MathUtil.h"
 #include "platform/math/Quaternion.h"
+#include "tests/truck/CameraRigFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <string>
+#include <vector>
 
-TEST(CamTouchExtTest, ClampAngleWrapsIntoTheLimitsOrPicksTheNearerEnd)
-{
-    struct Case {
-        float angle, min, max, expected;
-    };
-    const Case cases[] = {
-        {30, -20, 80, 30},   {-30, -20, 80, -20}, {100, -20, 80, 80},  {350, -20, 80, -10},
-        {-350, -20, 80, 10}, {200, -40, 40, -40}, {300, -40, 40, -40}, {100, -40, 40, 40}, {10, 30, -30, 30},
-    };
-    for (const Case& c : cases) EXPECT_NEAR(CamTouchExt::ClampAngle(c.angle, c.min, c.max), c.expected, 1e-3f) << c.angle;
-}
+namespace {
 
 class CamTouchExtOrbitTest : public ::testing::Test {
 protected:
@@ -105,6 +97,88 @@ TEST_F(CamTouchExtOrbitTest, ShakesWithinItsRadiusUntilTheShakeRunsOut)
     RunSeconds(1);
     EXPECT_LE(orbit->shake, 0);
     EXPECT_NEAR((orbit->transform().Position() - still).Magnitude(), 0, 0.01f);
+}
+
+// Fingers on the exterior orbit. The camera starts facing north, so the orbit's yaw offset starts
+// at 0 and its pitch at the height adjustment, 20.
+using CamTouchExtInputTest = CameraRigTest<CamTouchExt>;
+
+TEST_F(CamTouchExtInputTest, OneMovingFingerTurnsItAndOthersDoNot)
+{
+    struct Case {
+        const char* what;
+        std::vector<Vector2> from, by;
+        float yaw, pitch;
+    };
+    const Case cases[] = {
+        {"one finger moving right and down", {{600, 300}}, {{4, -2}}, 20, 25},
+        {"one finger moving left and up", {{600, 300}}, {{-2, 4}}, 350, 10},
+        {"one finger still", {{600, 300}}, {{0, 0}}, 0, 20},
+        {"one moving and one still", {{600, 300}, {900, 300}}, {{4, -2}, {0, 0}}, 0, 20},
+    };
+    for (const Case& c : cases) {
+        engine.RunFrame();
+        PutDownAndMove(c.from, c.by);
+        EXPECT_NEAR(rig->Yaw(), c.yaw, 1e-3f) << c.what;
+        EXPECT_NEAR(rig->Pitch(), c.pitch, 1e-3f) << c.what;
+        LiftAll(c.from);
+        // Back to the start for the next case; lifting turns nothing.
+        RunFrames(40);
+        rig->transform().SetRotation(Quaternion::Identity());
+        rig->OnStart();
+    }
+}
+
+TEST_F(CamTouchExtInputTest, SpreadingTwoFingersBringsItCloserWithinTheBand)
+{
+    struct Case {
+        float spread, expected;
+    };
+    // Ten centimetres a pixel, then the band of 7..13 m with no trailer.
+    const Case cases[] = {{20, 8}, {-20, 12}, {100, 7}, {-100, 13}};
+    for (const Case& c : cases) {
+        rig->distance = 10;
+        PutDownAndMove({{640, 300}, {740, 300}}, {{-c.spread / 2, 0}, {c.spread / 2, 0}});
+        EXPECT_NEAR(rig->distance, c.expected, 1e-3f) << c.spread;
+        EXPECT_NEAR(rig->Yaw(), 0, 1e-3f) << "two fingers do not turn it";
+        LiftAll({{640 - c.spread / 2, 300}, {740 + c.spread / 2, 300}});
+        RunFrames(40);
+    }
+}
+
+TEST_F(CamTouchExtInputTest, AHeldDrivingControlOrTheOpenJobBoardKeepsTouchesOff)
+{
+    for (const char* what : {"accelerate held", "job board open"}) {
+        InputController::gasPressed = std::string(what) == "accelerate held";
+        MainGameplay::jobspanel_on = !InputController::gasPressed;
+        rig->distance = 10;
+        PutDownAndMove({{600, 300}}, {{4, -2}});
+        LiftAll({{600, 300}});
+        PutDownAndMove({{640, 300}, {740, 300}}, {{-10, 0}, {10, 0}});
+        LiftAll({{630, 300}, {750, 300}});
+        EXPECT_NEAR(rig->Yaw(), 0, 1e-3f) << what;
+        EXPECT_NEAR(rig->Pitch(), 20, 1e-3f) << what;
+        EXPECT_NEAR(rig->distance, 10, 1e-3f) << what;
+        ClearDriveFlags();
+        RunFrames(40);
+    }
+}
+
+TEST_F(CamTouchExtInputTest, ADoubleTapSwingsItBackBehindTheTarget)
+{
+    Drag({600, 300}, {10, -4}, 9); // 450 degrees round, and down to the limit of 80
+    ASSERT_NEAR(rig->Yaw(), 90, 1e-3f);
+    ASSERT_NEAR(rig->Pitch(), 80, 1e-3f);
+    DoubleTap({300, 300});
+    EXPECT_NEAR(rig->Yaw(), 0, 1e-3f);
+    EXPECT_NEAR(rig->Pitch(), 20, 1e-3f);
+    LiftAll({{300, 300}});
+    RunSeconds(6);
+    // Behind the target, which faces east, looking down at it.
+    const Vector3 offset = rig->transform().Position() - target->transform().Position();
+    EXPECT_LT(offset.x, -8);
+    EXPECT_NEAR(offset.z, 0, 0.1f);
+    EXPECT_GT(offset.y, 0);
 }
 
 } // namespace

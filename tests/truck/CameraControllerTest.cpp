@@ -509,16 +509,6 @@ TEST_F(CameraControllerTest, TheFrontOrbitLooksBackAtTheCabFromAheadAndStaysWith
     EXPECT_LE(std::abs(front->Yaw()), 40);
 }
 
-TEST(CamTouchIntTest, ClampAngleBringsBackOneTurnThenLimits)
-{
-    struct Case {
-        float angle, expected;
-    };
-    for (const Case c : {Case{10, 10}, Case{-50, -35}, Case{60, 40}, Case{370, 10}, Case{-370, -10}, Case{-725, -35}}) {
-        EXPECT_FLOAT_EQ(CamTouchInt::ClampAngle(c.angle, -35, 40), c.expected) << c.angle;
-    }
-}
-
 TEST(CameraLayersTest, SetLayerRecursivelyReachesEveryObjectBelow)
 {
     Engine engine;

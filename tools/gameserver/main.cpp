@@ -2,7 +2,6 @@
 // prints the port it took on stdout; the log goes to stderr. SIGTERM or SIGINT stops it.
 #include "tools/gameserver/GameServer.h"
 #include "tools/servercommon/ServeUntilSignal.h"
-#include "tools/servercommon/ServerCommandLine.h"
 #include "tools/servercommon/ServerLog.h"
 
 #include <asio/io_context.hpp>
@@ -75,20 +74,10 @@ int main(int argc, char** argv)
     ServerCommandLine commandLine("The game server of server play: relays the players of one world to one another.",
                                   DefaultPort);
     AddOptions(commandLine, options);
-    switch (commandLine.Parse(argc, argv)) {
-    case ServerCommandLine::Outcome::Run: break;
-    case ServerCommandLine::Outcome::Help: return 0;
-    case ServerCommandLine::Outcome::Refused: return 2;
-    }
+    if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
 
     asio::io_context io;
     GameServer server(io, options);
-    if (const std::error_code failed = server.Listen(commandLine.Bind(), commandLine.Port())) {
-        ServerLog("cannot listen on ", commandLine.Bind(), " port ", commandLine.Port(), ": ", failed.message());
-        return 1;
-    }
-    ServerLog("listening on ", commandLine.Bind(), " port ", server.Port(), " as \"", options.name, "\" for ",
-              options.maxPlayers, " players");
-    ServeUntilSignal(io, server.Port(), [&] { server.Stop(); });
-    return 0;
+    return ListenAndServe(io, server, commandLine,
+                          " as \"" + options.name + "\" for " + std::to_string(options.maxPlayers) + " players");
 }

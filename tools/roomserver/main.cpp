@@ -2,8 +2,6 @@
 // prints the port it took on stdout; the log goes to stderr. SIGTERM or SIGINT stops it.
 #include "tools/roomserver/RoomServer.h"
 #include "tools/servercommon/ServeUntilSignal.h"
-#include "tools/servercommon/ServerCommandLine.h"
-#include "tools/servercommon/ServerLog.h"
 
 #include <asio/io_context.hpp>
 
@@ -17,19 +15,9 @@ int main(int argc, char** argv)
 {
     ServerLogName() = "roomserver";
     ServerCommandLine commandLine("The room service's relay server.", DefaultPort);
-    switch (commandLine.Parse(argc, argv)) {
-    case ServerCommandLine::Outcome::Run: break;
-    case ServerCommandLine::Outcome::Help: return 0;
-    case ServerCommandLine::Outcome::Refused: return 2;
-    }
+    if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
 
     asio::io_context io;
     RoomServer server(io);
-    if (const std::error_code failed = server.Listen(commandLine.Bind(), commandLine.Port())) {
-        ServerLog("cannot listen on ", commandLine.Bind(), " port ", commandLine.Port(), ": ", failed.message());
-        return 1;
-    }
-    ServerLog("listening on ", commandLine.Bind(), " port ", server.Port());
-    ServeUntilSignal(io, server.Port(), [&] { server.Stop(); });
-    return 0;
+    return ListenAndServe(io, server, commandLine);
 }

@@ -26,19 +26,19 @@ void ServerCommandLine::Add(std::string flag, std::string valueName, std::string
     options_.push_back({std::move(flag), std::move(valueName), std::move(help), std::move(take)});
 }
 
-ServerCommandLine::Outcome ServerCommandLine::Parse(int argc, char** argv)
+std::optional<int> ServerCommandLine::Parse(int argc, char** argv)
 {
     const char* program = argc > 0 ? argv[0] : "server";
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             std::printf("%s", Usage(program).c_str());
-            return Outcome::Help;
+            return 0;
         }
     }
     const auto refuse = [&](const std::string& why) {
         std::fprintf(stderr, "%s: %s\n%s", program, why.c_str(), Usage(program).c_str());
-        return Outcome::Refused;
+        return 2;
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -51,7 +51,7 @@ ServerCommandLine::Outcome ServerCommandLine::Parse(int argc, char** argv)
         const std::string_view value = argv[++i];
         if (const auto why = option->take(value)) return refuse(std::string(argument) + " " + *why + ", not '" + std::string(value) + "'");
     }
-    return Outcome::Run;
+    return std::nullopt;
 }
 
 std::string ServerCommandLine::Usage(const char* program) const

@@ -14,13 +14,12 @@ public:
     // Takes the option's value; returns why it is refused, or nothing when it is taken.
     using Take = std::function<std::optional<std::string>(std::string_view value)>;
 
-    enum class Outcome { Run, Help, Refused };
-
     ServerCommandLine(std::string summary, uint16_t defaultPort);
 
     void Add(std::string flag, std::string valueName, std::string help, Take take);
-    // On Help the usage is printed on stdout; on Refused the reason and the usage on stderr.
-    Outcome Parse(int argc, char** argv);
+    // Nothing when the server is to run; otherwise the exit status: 0 after --help (the usage on
+    // stdout), 2 for a refused option (the reason and the usage on stderr).
+    std::optional<int> Parse(int argc, char** argv);
 
     const std::string& Bind() const { return bind_; }
     uint16_t Port() const { return port_; }

@@ -2,6 +2,8 @@
 // logs it by connection, and goes on serving well-behaved players.
 #include "multiplayer/TruckMessage.h"
 #include "platform/net/NetWriter.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RawPeers.h"
 #include "tests/tools/gameserver/GameServerWorld.h"
 
 #include <asio/ip/tcp.hpp>
@@ -14,36 +16,15 @@ namespace {
 
 using namespace std::chrono_literals;
 using asio::ip::tcp;
-using Bytes = std::vector<uint8_t>;
+using Bytes = RawPeers::Bytes;
+constexpr auto RawFrame = &RawPeers::RawFrame;
+constexpr auto Send = &RawPeers::Send;
 
-struct RawPeers {
-    explicit RawPeers(GameServerWorld& world) : world(world), port(world.server.Port()) {}
-
-    tcp::socket& Open(int receiveBuffer = 0)
-    {
-        sockets.push_back(std::make_unique<tcp::socket>(io));
-        tcp::socket& socket = *sockets.back();
-        socket.open(tcp::v4());
-        // A small buffer keeps the kernel from soaking up what the server writes to a peer that never reads.
-        if (receiveBuffer > 0) socket.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
-        socket.connect({asio::ip::make_address("127.0.0.1"), port});
-        return socket;
-    }
-
+// The bare sockets, and the world they misbehave in.
+struct Misfits : RawPeers {
+    explicit Misfits(GameServerWorld& world) : RawPeers(world.server.Port()), world(world) {}
     GameServerWorld& world;
-    asio::io_context io;
-    uint16_t port;
-    std::vector<std::unique_ptr<tcp::socket>> sockets;
 };
-
-Bytes RawFrame(uint16_t type, const Bytes& payload)
-{
-    Bytes bytes;
-    NetFrame::AppendPayload(bytes, type, payload);
-    return bytes;
-}
-
-void Send(tcp::socket& socket, const Bytes& bytes) { asio::write(socket, asio::buffer(bytes)); }
 
 Bytes Pose()
 {
@@ -54,9 +35,9 @@ Bytes Pose()
 
 struct BadInput {
     const char* what;
-    std::function<void(RawPeers&)> misbehave;
+    std::function<void(Misfits&)> misbehave;
     // What the misbehaving peer does once the well-behaved players were served.
-    std::function<void(RawPeers&)> afterwards;
+    std::function<void(Misfits&)> afterwards;
     std::vector<std::string> logged; // lines the server must have written
     bool relaysNothing = true;       // nothing of it may reach the players
 };
@@ -64,7 +45,7 @@ struct BadInput {
 // The well-behaved first player is connection 1; the bare sockets come next.
 const std::vector<BadInput> badInputs = {
     {"a truncated frame, then the connection closed",
-     [](RawPeers& peers) {
+     [](Misfits& peers) {
          tcp::socket& socket = peers.Open();
          Send(socket, Bytes{100, 0, Types::msg_truck, 0, 1, 2, 3, 4, 5, 6, 7});
          // The end of the stream; a close with the server's frames unread would reset it instead.
@@ -72,17 +53,17 @@ const std::vector<BadInput> badInputs = {
      },
      {}, {"connection 2 (player 2) closed: closed by the peer in the middle of a frame"}},
     {"a pose of 3 bytes",
-     [](RawPeers& peers) { Send(peers.Open(), RawFrame(Types::msg_truck, Bytes{0, 1, 2})); },
+     [](Misfits& peers) { Send(peers.Open(), RawFrame(Types::msg_truck, Bytes{0, 1, 2})); },
      {}, {"connection 2: type 49 dropped: malformed (3 bytes)"}},
     {"a packed id that begins with 255",
-     [](RawPeers& peers) {
+     [](Misfits& peers) {
          Bytes payload(29, 0);
          payload[0] = 255;
          Send(peers.Open(), RawFrame(Types::msg_truck, payload));
      },
      {}, {"connection 2: type 49 dropped: malformed (29 bytes)"}},
     {"a spawn and a chat line whose text counts pass their payloads",
-     [](RawPeers& peers) {
+     [](Misfits& peers) {
          tcp::socket& socket = peers.Open();
          Send(socket, RawFrame(Types::msg_chat, Bytes{0, 50, 0, 'h', 'i'}));
          Send(socket, RawFrame(Types::msg_spawn, Bytes{0, 7, 0xFF, 0x7F, 'a'}));
@@ -90,7 +71,7 @@ const std::vector<BadInput> badInputs = {
      {},
      {"connection 2: type 56 dropped: malformed (5 bytes)", "connection 2: type 48 dropped: malformed (5 bytes)"}},
     {"types no client sends",
-     [](RawPeers& peers) {
+     [](Misfits& peers) {
          tcp::socket& socket = peers.Open();
          Send(socket, RawFrame(999, Bytes{1, 2, 3}));
          Send(socket, RawFrame(Types::msg_timeweather, Bytes(13, 0)));
@@ -100,10 +81,10 @@ const std::vector<BadInput> badInputs = {
      {"connection 2: type 999 dropped: not a message a client sends", "connection 2: type 57 dropped",
       "connection 2: type 147 dropped"}},
     {"a stream that cannot be framed",
-     [](RawPeers& peers) { Send(peers.Open(), Bytes{0, 0, NetFrame::Disconnected, 0}); },
+     [](Misfits& peers) { Send(peers.Open(), Bytes{0, 0, NetFrame::Disconnected, 0}); },
      {}, {"connection 2 (player 2) closed: a stream that cannot be framed"}},
     {"random bytes",
-     [](RawPeers& peers) {
+     [](Misfits& peers) {
          std::mt19937 random(61);
          Bytes junk(256 * 1024);
          for (uint8_t& byte : junk) byte = static_cast<uint8_t>(random());
@@ -112,11 +93,11 @@ const std::vector<BadInput> badInputs = {
      },
      {}, {"connection 2"}, false},
     {"half a header, then silence",
-     [](RawPeers& peers) { Send(peers.Open(), Bytes{29, 0}); },
-     [](RawPeers& peers) { peers.sockets[0]->shutdown(tcp::socket::shutdown_send); },
+     [](Misfits& peers) { Send(peers.Open(), Bytes{29, 0}); },
+     [](Misfits& peers) { peers.sockets[0]->shutdown(tcp::socket::shutdown_send); },
      {"connection 2 (player 2) closed: closed by the peer in the middle of a frame"}},
     {"a player that never reads while another sends poses as fast as it can",
-     [](RawPeers& peers) {
+     [](Misfits& peers) {
          peers.Open(4096);
          tcp::socket& flooder = peers.Open();
          // Until the sleeper goes: far more than the server queues for one peer and the kernel
@@ -143,7 +124,7 @@ TEST_P(GameServerBadInput, OthersAreStillServedAndTheProcessStaysUp)
     ASSERT_NE(world.server.Port(), 0) << "the game server did not start";
     ServerPlayClient* first = world.Join();
     ASSERT_TRUE(first);
-    RawPeers peers(world);
+    Misfits peers(world);
     GetParam().misbehave(peers);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
@@ -194,18 +175,6 @@ TEST_P(GameServerBadInput, OthersAreStillServedAndTheProcessStaysUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInputs, GameServerBadInput, ::testing::ValuesIn(badInputs),
-                         [](const ::testing::TestParamInfo<BadInput>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = info.param.what; *c && name.size() < 60; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) {
-                                     name += upper ? static_cast<char>(std::toupper(*c)) : *c;
-                                     upper = false;
-                                 } else {
-                                     upper = true;
-                                 }
-                             }
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<BadInput>& info) { return CaseName(info.param.what); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // Room clients against the real relay process on 127.0.0.1.
 #include "platform/engine/Log.h"
 #include "platform/net/NetFrame.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ScriptedRoomMembers.h"
 
 #include <gtest/gtest.h>
@@ -230,19 +231,7 @@ TEST_P(RoomOperations, EachStepLeadsWhereItShould)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, RoomOperations, ::testing::ValuesIn(scenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = info.param.what; *c && name.size() < 60; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) {
-                                     name += upper ? static_cast<char>(std::toupper(*c)) : *c;
-                                     upper = false;
-                                 } else {
-                                     upper = true;
-                                 }
-                             }
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return CaseName(info.param.what); });
 
 class RoomRelay : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 #include "platform/net/FrameParser.h"
 #include "platform/net/NetFrame.h"
 #include "platform/net/NetWriter.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RawPeers.h"
 #include "tests/support/ScriptedRoomMembers.h"
 
 #include <asio/ip/tcp.hpp>
@@ -17,39 +19,9 @@ namespace {
 using namespace std::chrono_literals;
 using asio::ip::tcp;
 
-// Bare connections to the relay, kept open while the well-behaved clients play.
-struct RawPeers {
-    explicit RawPeers(uint16_t relayPort) : port(relayPort) {}
-
-    tcp::socket& Open(int receiveBuffer = 0)
-    {
-        sockets.push_back(std::make_unique<tcp::socket>(io));
-        tcp::socket& socket = *sockets.back();
-        socket.open(tcp::v4());
-        // A small buffer keeps the kernel from soaking up what the relay writes to a peer that never reads.
-        if (receiveBuffer > 0) socket.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
-        socket.connect({asio::ip::make_address("127.0.0.1"), port});
-        return socket;
-    }
-
-    asio::io_context io;
-    uint16_t port;
-    std::vector<std::unique_ptr<tcp::socket>> sockets;
-};
-
-Bytes Frame(uint16_t type, const MessageBase& record)
-{
-    Bytes bytes;
-    NetFrame::Append(bytes, type, record);
-    return bytes;
-}
-
-Bytes RawFrame(uint16_t type, const Bytes& payload)
-{
-    Bytes bytes;
-    NetFrame::AppendPayload(bytes, type, payload);
-    return bytes;
-}
+constexpr auto Frame = &RawPeers::Frame;
+constexpr auto RawFrame = &RawPeers::RawFrame;
+constexpr auto Send = &RawPeers::Send;
 
 Bytes Hello(const std::string& nick = "raw")
 {
@@ -59,8 +31,6 @@ Bytes Hello(const std::string& nick = "raw")
     hello.nickName = nick;
     return Frame(RoomOp::Hello, hello);
 }
-
-void Send(tcp::socket& socket, const Bytes& bytes) { asio::write(socket, asio::buffer(bytes)); }
 
 // Reads frames until one of the type comes; false when the stream ends first.
 bool ReadUntil(tcp::socket& socket, uint16_t type)
@@ -229,18 +199,6 @@ TEST_P(RoomServerBadInput, OthersAreStillServedAndTheProcessStaysUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInputs, RoomServerBadInput, ::testing::ValuesIn(badInputs),
-                         [](const ::testing::TestParamInfo<BadInput>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = info.param.what; *c && name.size() < 60; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) {
-                                     name += upper ? static_cast<char>(std::toupper(*c)) : *c;
-                                     upper = false;
-                                 } else {
-                                     upper = true;
-                                 }
-                             }
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<BadInput>& info) { return CaseName(info.param.what); });
 
 } // namespace
