@@ -11,6 +11,7 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool realtime = false; // pace a headless run to the wall clock, even a bounded or scripted one
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> dataDir;

@@ -130,6 +130,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    const RunLimits limits{line->frames, line->seconds, !windowed && !line->frames && !line->seconds && !player};
+    const bool openEnded = !line->frames && !line->seconds && !player;
+    const RunLimits limits{line->frames, line->seconds, !windowed && (line->realtime || openEnded)};
     return RunGame(engine, limits, player.get());
 }

@@ -8,7 +8,7 @@ TEST(CommandLine, ReadsEveryOption)
 {
     std::string error;
     auto line = CommandLine::Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir", "/tmp/x",
-                                    "--content", "a", "--content", "b", "--script", "drive.json"},
+                                    "--content", "a", "--content", "b", "--script", "drive.json", "--realtime"},
                                    error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
@@ -17,6 +17,8 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(line->dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(line->contentDirs.size(), 2u);
     EXPECT_EQ(line->script, std::filesystem::path("drive.json"));
+    EXPECT_TRUE(line->realtime);
+    EXPECT_FALSE(CommandLine::Parse({"--headless"}, error)->realtime);
 }
 
 TEST(CommandLine, MistakesAreExplained)
