@@ -177,6 +177,15 @@ ContentObject& PlaceMapBuilder::AddPoint(ContentObject& parent, const std::strin
     return object;
 }
 
+std::vector<Vec2> PlaceMapBuilder::StreetJunctions()
+{
+    std::vector<Vec2> junctions;
+    for (double x : StreetLines) {
+        for (double z : StreetLines) junctions.push_back({x, z});
+    }
+    return junctions;
+}
+
 void PlaceMapBuilder::AddCityStreets(ContentObject& roads) const
 {
     const double end = GridHalf + StreetWidth / 2;
