@@ -11,6 +11,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
 #include "platform/resources/ContentRoots.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/StoredSettings.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -55,6 +58,7 @@ int main()
     StoredSettings::UseInMemory();
     Level::ResetForTests();
     auto engine = std::make_unique<Engine>();
+    Input::Module().LoadBindingsFile(std::string(GAME_CONTENT_DIR) + "/input.json");
     MainGameplay* main = StartDrive(*engine);
     if (!main || !main->pause_menu) {
         std::fprintf(stderr, "the drive did not start\n");
