@@ -8,11 +8,11 @@
 #include "menus/ShowroomVehicle.h"
 #include "platform/engine/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoredSettings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localisation.h"
 #include "platform/ui/NumberFormat.h"
-#include "platform/store/StoredSettings.h"
-#include "platform/store/SettingsStore.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
 
@@ -103,6 +103,22 @@ TEST_F(GarageTrucksDriveTest, AStepShowsTheNewTemplateAloneAtTheGarageSpotAndNam
         EXPECT_EQ(main.debugNameText->text, c.debugName);
     }
     EXPECT_EQ(SceneObject::FindAll<ShowroomVehicle>().size(), 1u);
+}
+
+// The tester's keys step the garage while the drive's scene is the active one.
+TEST_F(GarageTrucksDriveTest, BothWaysOfMakingAModelPutItInTheShowroomWhateverSceneIsActive)
+{
+    PauseMenu& menu = StartOnTruckPanel();
+    Scene* gameplay = Scenes::Find("Gameplay");
+    ASSERT_NE(gameplay, nullptr);
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back to the driven truck" : "a step");
+        Scenes::SetActive(*gameplay);
+        if (back) menu.ReturnToSelectedTruck();
+        else menu.ChangeTruck(true);
+        ASSERT_NE(Model(menu).Owner().GetScene(), nullptr);
+        EXPECT_EQ(Model(menu).Owner().GetScene()->Name(), "Showroom");
+    }
 }
 
 TEST_F(GarageTrucksDriveTest, TheHalosStandOnTheModelsHaloPlaces)
