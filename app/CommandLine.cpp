@@ -32,6 +32,9 @@ std::string CommandLine::Usage(const std::string& program)
            "  --room-service HOST:PORT\n"
            "                      meet other players on this room service instead of the\n"
            "                      configured one (a roomserver of your own, say)\n"
+           "  --master-server HOST:PORT\n"
+           "                      list the game servers of this master server instead of the\n"
+           "                      configured one\n"
            "  --help              show this text\n"
            "\n"
            "A script is JSON, its steps played in order:\n"
@@ -98,6 +101,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!text) return std::nullopt;
             line.roomService = RoomAddress::Parse(*text);
             if (!line.roomService) return error = "--room-service takes HOST:PORT, not '" + *text + "'", std::nullopt;
+        } else if (argument == "--master-server") {
+            const std::string* text = value();
+            if (!text) return std::nullopt;
+            line.masterServer = RoomAddress::Parse(*text);
+            if (!line.masterServer) return error = "--master-server takes HOST:PORT, not '" + *text + "'", std::nullopt;
         } else if (argument == "--scene") {
             const std::string* text = value();
             if (!text) return std::nullopt;

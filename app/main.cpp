@@ -2,6 +2,7 @@
 #include "app/GameLoop.h"
 #include "app/ScriptedPlayer.h"
 
+#include "multiplayer/MasterServerAddress.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
     options.fixedFrameDelta = !WantsWindow(*line);
     Engine engine(options);
     if (line->roomService) engine.Module<RoomService>().OverrideAddress(*line->roomService);
+    if (line->masterServer) engine.Module<MasterServerAddress>().Override(*line->masterServer);
     const bool windowed = WantsWindow(*line) && OpenWindowedPlatform(player.get());
     if (player && !Input::Module().Backend()) Input::Module().SetBackend(player->MakeInputBackend());
     LoadPlatformSettings();

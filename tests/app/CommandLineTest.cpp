@@ -36,6 +36,8 @@ TEST(CommandLine, MistakesAreExplained)
         {{"--script"}, "--script needs a value"},
         {{"--room-service", "7080"}, "--room-service takes HOST:PORT"},
         {{"--room-service", "localhost:0"}, "--room-service takes HOST:PORT"},
+        {{"--master-server", "7071"}, "--master-server takes HOST:PORT"},
+        {{"--master-server"}, "--master-server needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -51,6 +53,16 @@ TEST(CommandLine, TheRoomServiceAddressStandsInForTheConfiguredOne)
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->roomService, (RoomAddress{"127.0.0.1", 41000}));
     EXPECT_FALSE(CommandLine::Parse({}, error)->roomService);
+}
+
+TEST(CommandLine, TheMasterServerAddressStandsInForTheConfiguredOne)
+{
+    std::string error;
+    auto line = CommandLine::Parse({"--master-server", "127.0.0.1:41001"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->masterServer, (RoomAddress{"127.0.0.1", 41001}));
+    EXPECT_FALSE(line->roomService);
+    EXPECT_FALSE(CommandLine::Parse({}, error)->masterServer);
 }
 
 } // namespace

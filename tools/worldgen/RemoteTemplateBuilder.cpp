@@ -137,7 +137,8 @@ ContentObject RemoteTemplateBuilder::MinimapIcon()
     ContentObject icon(MinimapIconPath);
     OrderedJson renderer = Components::Box({1, 1, 1}, false);
     renderer["materials"][0]["shader"] = "Unlit/Color";
-    icon.Scaled({12, 1, 12}).With(renderer);
+    // On the minimap's layer: its camera alone draws it.
+    icon.Layer(18).Scaled({12, 1, 12}).With(renderer);
     OrderedJson marker;
     marker["type"] = "MpGPSTruck";
     marker["rend"] = Components::Ref(MinimapIconPath);

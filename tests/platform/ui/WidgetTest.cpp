@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteLibrary.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextList.h"
 
@@ -139,6 +140,19 @@ TEST_F(TextInputTest, APressFocusesItAndTypingReachesOnlyTheFocusedInput)
     input.Submit();
     engine.RunFrame();
     EXPECT_EQ(submits, 1);
+}
+
+TEST_F(TextInputTest, AFocusedInputTurnsTheWindowsTextInputOnUntilItLosesTheFocus)
+{
+    engine.RunFrame();
+    EXPECT_FALSE(Screen::TextInputActive());
+    input.Tap({150, 110});
+    engine.RunFrame();
+    ASSERT_TRUE(field.Focused());
+    EXPECT_TRUE(Screen::TextInputActive()) << "a window sends typed characters only while text input is on";
+    field.RemoveFocus();
+    engine.RunFrame();
+    EXPECT_FALSE(Screen::TextInputActive());
 }
 
 TEST_F(TextInputTest, KeepsOneLineWithinTheCharacterLimit)
