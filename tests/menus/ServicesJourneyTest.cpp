@@ -3,6 +3,8 @@
 // back to the menu, where the advert made due on the way is shown.
 #include "MainMenuFixture.h"
 
+#include "tests/support/TouchTap.h"
+
 #include "career/FlyPanel.h"
 #include "career/MainGameplay.h"
 #include "menus/PauseMenu.h"
@@ -11,8 +13,6 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/social/SocialNetwork.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -38,21 +38,10 @@ protected:
         while (Clock::UnscaledTime() < until) world.engine.RunFrame();
     }
 
-    // A finger on the middle of the button as it is laid out now; the button must take it.
     void TapOn(const SceneObject& button)
     {
-        world.engine.RunFrame();
-        const auto* widget = button.GetComponent<ui::Widget>();
-        ASSERT_NE(widget, nullptr) << button.name;
-        const ui::PixelRect rect = widget->ScreenRect();
-        ASSERT_TRUE(widget->Shown() && !rect.Empty()) << button.name << " is not on the screen";
-        const Vector2 fromTop{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
-        ASSERT_EQ(ui::UiSystem::Current().HitTest(fromTop), &button) << button.name << " is covered";
-        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
-        const double now = Clock::UnscaledTime();
-        world.script->At(now).Touch(0, TouchPhase::Began, {fromTop.x, height - fromTop.y});
-        world.script->At(now + 0.05).Touch(0, TouchPhase::Ended, {fromTop.x, height - fromTop.y});
-        RunUnscaled(0.15);
+        world.engine.RunFrame(); // laid out as the last change left it
+        TouchTap(*world.script, button, [this](double seconds) { RunUnscaled(seconds); });
     }
 
     static SceneObject& Child(const SceneObject& parent, const char* path)
