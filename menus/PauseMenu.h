@@ -24,9 +24,9 @@ class Label;
 class ProgressBar;
 }
 
-// The pause and garage menu. Its panels and the truck browsing come with their own work; the
-// drive start-up tells it which truck the garage shows first, and the menu's buttons call the
-// operations below. The tuning of the truck on show and its price basket live here too
+// The pause and garage menu: its panels (PauseMenu.cpp) and the truck browsing
+// (PauseMenu_Trucks.cpp). The drive start-up tells it which truck the garage shows first, and the
+// menu's buttons call the operations below. The tuning of the truck on show and its price basket live here too
 // (PauseMenu_Tuning.cpp).
 class PauseMenu : public Component {
 public:
