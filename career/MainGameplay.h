@@ -28,6 +28,7 @@ class Job;
 class JobsData;
 class Map;
 class Minimap;
+class Multiplayer_Gameplay;
 class MusicPlayer;
 class ParticleEmitter;
 class PauseMenu;
@@ -46,6 +47,8 @@ class Label;
 class Picture;
 class ProgressBar;
 class Sprite;
+class TextInput;
+class TextList;
 class Widget;
 }
 
@@ -64,6 +67,9 @@ public:
     Ref<Minimap> minimap;
     Ref<PauseMenu> pause_menu;
     Ref<Gameplay_GPGS> multiplayer_gpgs;
+    Ref<Multiplayer_Gameplay> multiplayer_gameplay;
+    Ref<ui::TextList> chat_textarea; // the chat list of online play
+    Ref<ui::TextInput> chat_input;   // the chat line being typed
     Ref<SkyController> sky_script;
     Ref<SceneObject> sky_transform;         // "Sky", scaled to the main camera's reach
     Ref<SceneObject> skidmarks;             // skid-mark template of the vehicle physics, or none
