@@ -4,6 +4,7 @@
 #include "career/Job.h"
 #include "career/Level.h"
 #include "career/MainGameplay.h"
+#include "multiplayer/ReceivedPose.h"
 #include "multiplayer/RoomEvents.h"
 #include "multiplayer/RoomSpeed.h"
 #include "multiplayer/TrailerMultiplayer.h"
@@ -56,18 +57,11 @@ constexpr int NextJobReward = 10000;
 constexpr int NextJobShortestKm = 490;
 constexpr int NextJobLongestKm = 719;
 constexpr int NameFontSize = 45;
-// A pose further out than this is no place on any map: it would only throw a kinematic body away.
-constexpr float FarthestPose = 100000.0f;
 
 RoomClient& Client() { return RoomService::Current().Client(); }
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// Whether a received pose may reach the physics world.
-bool Placeable(Vector3 position, Vector3 euler)
-{
-    return Finite(position) && Finite(euler) && position.Magnitude() <= FarthestPose;
-}
+using ReceivedPose::Finite;
+using ReceivedPose::Placeable;
 
 // A map id that is a city's number; none for road, highway and other maps.
 std::optional<int> CityIdOf(const std::string& mapId)
