@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 REGISTER_COMPONENT(Multiplayer_Gameplay, FIELD(main_gameplay), FIELD(hud_parent), FIELD(hud_template), FIELD(uigrid),
                    FIELD(players_grid_parent), FIELD(popup), FIELD(network_id), FIELD(send_first_tuning),
@@ -61,6 +62,13 @@ template <class Pose> void PutPose(Pose& pose, const Transform& body)
 {
     pose.position = body.Position();
     pose.rotation = body.EulerAngles();
+}
+
+std::string PlaceText(Vector3 p)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    return text;
 }
 
 // The kept menu object whose game client reached a game server: server play begins with it.
@@ -273,8 +281,24 @@ void Multiplayer_Gameplay::AddChatLine(const std::string& line)
     if (main_gameplay && main_gameplay->chat_textarea) main_gameplay->chat_textarea->Add(line);
 }
 
+void Multiplayer_Gameplay::OnApplicationQuit()
+{
+    if (myClient.IsConnected()) LogPlaces("the game ends");
+}
+
+void Multiplayer_Gameplay::LogPlaces(const std::string& moment) const
+{
+    if (main_gameplay && main_gameplay->vehicle)
+        Log::Info("server play: as ", moment, ", own truck at ", PlaceText(main_gameplay->vehicle->Owner().transform().Position()));
+    for (const Ref<Player>& player : players) {
+        if (player)
+            Log::Info("server play: as ", moment, ", truck of ", player->username, " at ", PlaceText(player->Owner().transform().Position()));
+    }
+}
+
 void Multiplayer_Gameplay::Pop(const std::string& text, bool green)
 {
+    Log::Info("server play: ", text);
     if (!popup) return;
     const Color color = green ? Color::green : Color::red;
     popup->PopupText(text, color.r, color.g, color.b, color.a);
@@ -452,6 +476,7 @@ void Multiplayer_Gameplay::OnPlayerDespawned(uint32_t conn_id)
     Player* player = PlayerOf(conn_id);
     if (!player) return;
     const std::string username = player->username;
+    LogPlaces(username + " leaves");
     if (UIPlayer* row = player->ui_player.Get()) {
         std::erase_if(uiplayers, [row](const Ref<UIPlayer>& each) { return each.Get() == row || !each; });
         Destroy(&row->Owner());
@@ -511,13 +536,17 @@ void Multiplayer_Gameplay::OnChat(const ChatMessage& chat)
     // A peer's colour codes would restyle the chat list.
     const std::string text = ui::Markup::Strip(chat.chat_message);
     if (text.empty()) return;
-    AddChatLine(player->username + ": " + text);
+    const std::string line = player->username + ": " + text;
+    Log::Info("server play: chat ", line);
+    AddChatLine(line);
 }
 
 void Multiplayer_Gameplay::OnTimeWeather(const TimeWeatherMessage& world)
 {
     if (!main_gameplay) return;
     if (world.hours >= 0 && world.hours <= 23 && world.mins >= 0 && world.mins <= 59) {
+        Log::Info("server play: the server's time ", world.hours, ":", world.mins < 10 ? "0" : "", world.mins,
+                  ", weather ", world.weather);
         if (main_gameplay->sky_script)
             main_gameplay->sky_script->hour = static_cast<float>(world.hours) + static_cast<float>(world.mins) / 60.0f;
     } else {

@@ -61,6 +61,7 @@ public:
 
     void OnCreate() override;
     void OnLateFrame() override;
+    void OnApplicationQuit() override;
 
     // Server play runs: the set-up took a connected client over and it is still connected.
     bool Connected() const;
@@ -109,4 +110,6 @@ private:
     void AddRow(Player& player);
     void AddChatLine(const std::string& line);
     void Pop(const std::string& text, bool green);
+    // Where this player's truck and every remote truck stand at a moment, one log line each.
+    void LogPlaces(const std::string& moment) const;
 };
