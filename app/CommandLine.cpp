@@ -26,9 +26,15 @@ std::string CommandLine::Usage(const std::string& program)
            "                      window, and quit at its end; exits 1 at the first step that fails\n"
            "                      (printing it and why) or when the game stops first, 2 on a\n"
            "                      mistake in FILE\n"
+           "  --realtime          pace a headless run to the wall clock, frame by frame, also with\n"
+           "                      --frames, --seconds or --script (which otherwise run as fast as\n"
+           "                      they can): two games that meet online only meet in real time\n"
            "  --room-service HOST:PORT\n"
            "                      meet other players on this room service instead of the\n"
            "                      configured one (a roomserver of your own, say)\n"
+           "  --master-server HOST:PORT\n"
+           "                      list the game servers of this master server instead of the\n"
+           "                      configured one\n"
            "  --help              show this text\n"
            "\n"
            "A script is JSON, its steps played in order:\n"
@@ -37,6 +43,7 @@ std::string CommandLine::Usage(const std::string& program)
            "    {\"hold\": \"w\", \"seconds\": 3},        pressed now, let go 3 s later; goes on at once\n"
            "    {\"tap\": [640, 360]},                a touch at a window pixel, from the top left\n"
            "    {\"tap\": \"btn_pause\", \"within\": 5},  at the centre of a shown button, by name or path\n"
+           "    {\"type\": \"Ana\"},                   text typed into the field that has the focus\n"
            "    {\"wait\": 1.5},                      seconds of game frames\n"
            "    {\"capture\": \"menu.png\"},             this frame's picture as a PNG (in a window)\n"
            "    {\"expect\": {\"log\": \"drive started\"}, \"within\": 10},   logged since the script began\n"
@@ -61,6 +68,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         };
         if (argument == "--headless") {
             line.headless = true;
+        } else if (argument == "--realtime") {
+            line.realtime = true;
         } else if (argument == "--help" || argument == "-h") {
             line.help = true;
         } else if (argument == "--frames") {
@@ -92,6 +101,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!text) return std::nullopt;
             line.roomService = RoomAddress::Parse(*text);
             if (!line.roomService) return error = "--room-service takes HOST:PORT, not '" + *text + "'", std::nullopt;
+        } else if (argument == "--master-server") {
+            const std::string* text = value();
+            if (!text) return std::nullopt;
+            line.masterServer = RoomAddress::Parse(*text);
+            if (!line.masterServer) return error = "--master-server takes HOST:PORT, not '" + *text + "'", std::nullopt;
         } else if (argument == "--scene") {
             const std::string* text = value();
             if (!text) return std::nullopt;

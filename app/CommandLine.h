@@ -11,6 +11,7 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool realtime = false; // pace a headless run to the wall clock, even a bounded or scripted one
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> dataDir;
@@ -18,6 +19,7 @@ struct CommandLine {
     std::optional<std::string> scene; // start in this scene instead of the build's first
     std::optional<std::filesystem::path> script; // a scripted player's steps, played against the game
     std::optional<RoomAddress> roomService;      // stands in for the configured room service
+    std::optional<RoomAddress> masterServer;     // stands in for the configured master server
 
     static std::string Usage(const std::string& program);
     // Parses argv; on a mistake returns nothing and says why in error.

@@ -14,7 +14,7 @@ namespace {
 using ScriptJson = nlohmann::ordered_json;
 using Kind = PlayerStep::Kind;
 
-constexpr std::array<std::string_view, 7> StepKinds{"press", "release", "hold", "tap", "wait", "capture", "expect"};
+constexpr std::array<std::string_view, 8> StepKinds{"press", "release", "hold", "tap", "type", "wait", "capture", "expect"};
 constexpr std::array<std::string_view, 4> ExpectKinds{"log", "scene", "activeScene", "label"};
 
 template <size_t N> bool OneOf(const std::array<std::string_view, N>& names, std::string_view name)
@@ -165,6 +165,12 @@ bool ReadStep(const ScriptJson& json, PlayerStep& step, std::string& error)
         if (!value.is_string() || value.get_ref<const std::string&>().empty()) return error = "\"capture\" takes a file name", false;
         step.name = value.get<std::string>();
         return OnlyFields(json, {"capture"}, "a capture", error);
+    }
+    if (kind == "type") {
+        step.kind = Kind::Type;
+        if (!value.is_string() || value.get_ref<const std::string&>().empty()) return error = "\"type\" takes the text to type", false;
+        step.name = value.get<std::string>();
+        return OnlyFields(json, {"type"}, "a typing", error);
     }
     if (kind == "tap") return ReadTap(json, step, error);
     return ReadExpectation(json, step, error);

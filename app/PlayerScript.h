@@ -11,7 +11,7 @@
 
 // One step of a scripted player, as read from its script file.
 struct PlayerStep {
-    enum class Kind { Press, Release, Hold, TapPoint, TapButton, Wait, ExpectLog, ExpectScene, ExpectActiveScene, ExpectLabel, Capture };
+    enum class Kind { Press, Release, Hold, TapPoint, TapButton, Type, Wait, ExpectLog, ExpectScene, ExpectActiveScene, ExpectLabel, Capture };
 
     Kind kind = Kind::Wait;
     int number = 0;      // from 1, in the order of the file
@@ -21,7 +21,7 @@ struct PlayerStep {
     double seconds = 0;  // hold, wait
     double within = 0;   // how long an expectation (or a named button) may take to come true
     Vector2 point;       // tap: window pixels from the top left
-    std::string name;    // the button, label or scene, the logged text, or the picture's file
+    std::string name;    // the button, label or scene, the logged or typed text, or the picture's file
     std::optional<double> above;
     std::optional<double> below;
 };
@@ -33,6 +33,7 @@ struct PlayerStep {
 //     {"hold": "w", "seconds": 3},                    pressed now, let go 3 s later; the next step starts at once
 //     {"tap": [640, 360]},                            a touch at a window pixel, from the top left
 //     {"tap": "HUD/Panel_Right/btn_pause", "within": 5}   a touch at the centre of a shown button (name or path)
+//     {"type": "Ana"},                                text typed into the field that has the focus
 //     {"wait": 1.5},                                  seconds of game frames
 //     {"capture": "shots/menu.png"},                  what this frame shows, as a PNG (in a window)
 //     {"expect": {"log": "drive started"}, "within": 10}  logged since the script started

@@ -124,7 +124,7 @@ ScriptedPlayer::Progress ScriptedPlayer::Begin(const PlayerStep& step)
     tapped_ = false;
     ScriptedInputBackend* input = ScriptInput();
     const bool usesInput = step.kind == Kind::Press || step.kind == Kind::Release || step.kind == Kind::Hold ||
-                           step.kind == Kind::TapPoint || step.kind == Kind::TapButton;
+                           step.kind == Kind::TapPoint || step.kind == Kind::TapButton || step.kind == Kind::Type;
     if (usesInput && !input) {
         Fail(step, "the game's input is not the script's");
         return Progress::Failed;
@@ -134,6 +134,7 @@ ScriptedPlayer::Progress ScriptedPlayer::Begin(const PlayerStep& step)
     case Kind::Press: input->At(begunAt_).Press(step.key); return Progress::Done;
     case Kind::Release: input->At(begunAt_).Release(step.key); return Progress::Done;
     case Kind::Hold: input->At(begunAt_).Hold(step.key, step.seconds); return Progress::Done;
+    case Kind::Type: input->At(begunAt_).Type(step.name); return Progress::Done;
     case Kind::TapPoint: Tap(step.point); return Progress::Waiting;
     case Kind::Capture: ScreenCapture::CaptureToFile(step.name); return Progress::Done;
     default: return Continue(step);
@@ -147,6 +148,7 @@ ScriptedPlayer::Progress ScriptedPlayer::Continue(const PlayerStep& step)
     case Kind::Press:
     case Kind::Release:
     case Kind::Hold:
+    case Kind::Type:
     case Kind::Capture: return Progress::Done;
     case Kind::TapPoint: return Frame() >= doneAtFrame_ ? Progress::Done : Progress::Waiting;
     case Kind::TapButton:

@@ -2,6 +2,7 @@
 #include "app/GameLoop.h"
 #include "app/ScriptedPlayer.h"
 
+#include "multiplayer/MasterServerAddress.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
     options.fixedFrameDelta = !WantsWindow(*line);
     Engine engine(options);
     if (line->roomService) engine.Module<RoomService>().OverrideAddress(*line->roomService);
+    if (line->masterServer) engine.Module<MasterServerAddress>().Override(*line->masterServer);
     const bool windowed = WantsWindow(*line) && OpenWindowedPlatform(player.get());
     if (player && !Input::Module().Backend()) Input::Module().SetBackend(player->MakeInputBackend());
     LoadPlatformSettings();
@@ -128,6 +130,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    const RunLimits limits{line->frames, line->seconds, !windowed && !line->frames && !line->seconds && !player};
+    const bool openEnded = !line->frames && !line->seconds && !player;
+    const RunLimits limits{line->frames, line->seconds, !windowed && (line->realtime || openEnded)};
     return RunGame(engine, limits, player.get());
 }

@@ -182,6 +182,11 @@ public:
     Ref<SceneObject> gear_drive_on, gear_drive_off, gear_reverse_on, gear_reverse_off;
     Ref<SceneObject> automatic_gearbox, manual_gearbox;
     Ref<SceneObject> btn_steer_left, btn_steer_right;
+    // The indicator arrows and the hazard button, coloured by the truck's signals.
+    Ref<ui::Widget> blink_left, blink_right, hazards;
+    Color color_green = Color::green;  // an indicator lit
+    Color color_red = Color::red;      // the hazards on
+    Color color_white = Color::white;  // off
     Ref<TouchSteeringWheel> steering_wheel;
     // The job timer's bar (the panel `timer` and its text `timer_label` are the start-up's) and the
     // explosive cargo's health bar inside `damage_panel`.

@@ -72,6 +72,9 @@ void MainGameplay::OnFrame()
         PedalKey(Key::W, truck->gas);
         PedalKey(Key::S, truck->brakeValue);
     }
+    // The key brake lights the brake lamps as the HUD's brake pedal does.
+    if (vehicle && Input::GetKeyDown(Key::S)) vehicle->StopLights(true);
+    if (vehicle && Input::GetKeyUp(Key::S)) vehicle->StopLights(false);
 
     if (Input::GetKeyUp(Key::R)) AutoGearSwitch(gear_reverse ? 1 : -1);
     if (Input::GetKeyUp(Key::Alpha1)) AutoGearSwitch(1);

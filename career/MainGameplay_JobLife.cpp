@@ -6,6 +6,7 @@
 #include "career/Company.h"
 #include "career/FlyPanel.h"
 #include "career/Job.h"
+#include "career/JobDestination.h"
 #include "career/Level.h"
 #include "career/MapNames.h"
 #include "career/Minimap.h"
@@ -127,9 +128,9 @@ void Uncouple(Vehicle* truck)
     if (truck) truck->DetachTrailer();
 }
 
-void HidePickupMark(Minimap* /*minimap*/)
+void HidePickupMark(Minimap* minimap)
 {
-    // Will hide the minimap's pick-up mark (Minimap::DisableTrailerPickupPos).
+    if (minimap) minimap->DisableTrailerPickupPos();
 }
 
 void SilenceTrailer(SceneObject& trailer)
@@ -212,12 +213,7 @@ void MainGameplay::UpdateDashbaord()
     SetText(val_reward, std::to_string(job.reward) + Euro);
     DestroyPlaced(current_point_load);
 
-    const City* city = job.dest_city_id >= 0 && job.dest_city_id < static_cast<int>(cities.size())
-                           ? cities[static_cast<size_t>(job.dest_city_id)].Get()
-                           : nullptr;
-    const Company* company = city && job.dest_company_id >= 0 && job.dest_company_id < static_cast<int>(city->companies.size())
-                                 ? city->companies[static_cast<size_t>(job.dest_company_id)].Get()
-                                 : nullptr;
+    const Company* company = JobDestination(cities, job);
     if (!company || !company->unload_point) {
         Log::Warning("the job's destination, company ", job.dest_company_id, " of city ", job.dest_city_id,
                      ", is not on this map; no unload zone");

@@ -83,6 +83,7 @@ void MainGameplay::MoveMinimapMarker()
 
 void MainGameplay::BuildRoomJob()
 {
+    Log::Info("room job: cargo ", Level::cargo_id, " from ", Level::from_city, " to ", Level::dest_city, ", reward ", Level::reward);
     // The room's job comes from another player: check it before it indexes the cities or names a template.
     const int cityId = Level::dest_city;
     City* city = cityId >= 0 && cityId < static_cast<int>(cities.size()) ? cities[static_cast<size_t>(cityId)].Get() : nullptr;

@@ -17,4 +17,7 @@ public:
     void Stop() {}
     void Next() {}
     void Prev() {}
+
+    // The panel's music goes on under the pause, which pauses every other sound.
+    void OnStart() override;
 };

@@ -5,6 +5,7 @@
 #include "platform/engine/Task.h"
 #include "platform/math/Vector2.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +14,14 @@
 class Camera;
 class Keyboard;
 class MainGameplay;
+class RigidBody;
 class SceneObject;
 class Texture;
 class TuningPart;
 class TuningPartFlag;
 namespace ui {
 class Label;
+class ProgressBar;
 }
 
 // The pause and garage menu. Its panels and the truck browsing come with their own work; the
@@ -33,11 +36,27 @@ public:
     static constexpr int BigFlagPrice = 1600;
     static constexpr int PlateTextLength = 10;
 
+    static constexpr int RescueFee = 2500;
+    static constexpr int ExperiencePerLevel = 3000;
+    static constexpr float RescueHoldSeconds = 1;
+    static constexpr float RewardVideoSeconds = 1200;
+
     Ref<MainGameplay> main;
+    Ref<SceneObject> panel_mainpause, panel_map, panel_changetruck, panel_upgradetruck, panel_getmoney, panel_progress,
+        panel_not_enough_money, panel_rescue, panel_musicplayer, panel_cancel_job, panel_gifts, panel_drivingmode;
+    Ref<ui::Label> val_xp, val_money, val_level;
+    Ref<ui::Label> progress_money, progress_xp, progress_hoursplayer, progress_distance, progress_jobsdone,
+        progress_curr_level, progress_next_level;
+    Ref<ui::ProgressBar> progress_slider;
     int currVehicle = 0;   // the truck id on the garage model, 0..40
+    Ref<ui::Label> current_money;
     int currentPanel = 0;  // the panel shown
     int last_panel = 0;    // the panel shown before the last change
+    Ref<SceneObject> btn_gift;
+    Ref<SceneObject> gift_like_container, gift_subscribe_container, gift_instagram_container, gift_rewarded_container;
     float last_update_reward_video = 0; // game-clock time the rewarded video was last watched
+    bool rescued = false;               // a rescue holds the truck still
+    float last_update_rescue = 0;       // game-clock time of the last rescue
 
     // Tuning.
     Ref<ui::Label> val_total_upgrades_cost;
@@ -69,13 +88,23 @@ public:
     void RefreshRewardVideo();
     void Rescue();
     void DrivingModeSet();
+    // Hides every panel but the given one.
+    void CloseOthers(int panel);
+    // The panel object of an id; none for 10 and ids outside 0..12.
+    SceneObject* PanelObject(int panel) const;
+
+    // Truck browsing.
     void PurchaseTruck();
     void SelectTruck();
     void ChangeTruck(bool next);
+    void ReturnToSelectedTruck();
+    void ChangeInfo();
+    void ChangeHaloPos();
 
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnLateFrame() override;
 
     // Tuning operations.
     void TuningList(int id);
@@ -99,6 +128,15 @@ public:
 
 private:
     Task WaitForGarageModel();
+    // The panel's step when it opens.
+    void OpenStep(int panel);
+    // The truck, with a coupled trailer, back at the map's entry; false when the map has none.
+    bool MoveToRescuePoint();
+    // The truck's body and the coupled trailer's, either none when missing.
+    std::array<RigidBody*, 2> RigBodies() const;
+    void HoldStill(bool kinematic);
+    void EndRescueHold();
+    void ReturnRewardVideo();
     void TapStep();
     void PlateTextStep();
     // The group's choice as it would be stored: the chosen index (or the group's none value).

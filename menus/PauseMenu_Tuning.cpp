@@ -1,6 +1,7 @@
 // The garage's tuning of the truck on show and its price basket.
 #include "menus/PauseMenu.h"
 
+#include "career/HudFormat.h"
 #include "career/Level.h"
 #include "career/MainGameplay.h"
 #include "menus/Button3D.h"
@@ -92,6 +93,8 @@ void PauseMenu::OnStart()
     if (!garage_cam) garage_cam = FindGarageCamera();
     PopulateFlagButtons();
     StartTask(WaitForGarageModel());
+    if (current_money) current_money->text = HudFormat::MoneyText(Level::GetMoney());
+    RefreshStats();
 }
 
 // The drive start-up spawns the garage model some frames after the menu's first frame.
@@ -99,6 +102,7 @@ Task PauseMenu::WaitForGarageModel()
 {
     co_await Until{[this] { return main && main->showroom_vehicle; }};
     ApplySavedVehicleTuning();
+    ChangeHaloPos();
 }
 
 void PauseMenu::OnFrame()

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 REGISTER_COMPONENT(Gameplay_GPGS, FIELD(main), FIELD(mp_info_list), FIELD(hud_parent), FIELD(hud_template),
                    FIELD(mp_icon_minimap), FIELD(textList), FIELD(mInput))
@@ -70,6 +71,14 @@ std::optional<int> CityIdOf(const std::string& mapId)
     const auto [end, error] = std::from_chars(mapId.data(), mapId.data() + mapId.size(), id);
     if (error != std::errc() || end != mapId.data() + mapId.size()) return std::nullopt;
     return id;
+}
+
+// "(x, y, z)" to the decimetre.
+std::string PlaceText(Vector3 p)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    return text;
 }
 
 SceneObject* SpawnTemplate(const std::string& path, Vector3 position, Quaternion rotation)
@@ -282,6 +291,19 @@ void Gameplay_GPGS::Disconnect()
     Client().Disconnect();
 }
 
+void Gameplay_GPGS::OnApplicationQuit() { LogPlaces("the game ends"); }
+
+void Gameplay_GPGS::LogPlaces(const std::string& moment) const
+{
+    if (!setUp_) return;
+    if (main && main->vehicle)
+        Log::Info("room play: as ", moment, ", own truck at ", PlaceText(main->vehicle->Owner().transform().Position()));
+    for (const Ref<VehicleMultiplayer>& player : players) {
+        if (player)
+            Log::Info("room play: as ", moment, ", truck of ", player->username, " at ", PlaceText(player->Owner().transform().Position()));
+    }
+}
+
 // --- the room's callbacks
 
 void Gameplay_GPGS::OnJoinedLobby() { Log::Info("Joined Lobby"); }
@@ -305,6 +327,7 @@ void Gameplay_GPGS::OnPlayerLeftRoom(const RoomMember& member)
     Log::Info(member.nickName, " has disconnected");
     VehicleMultiplayer* player = PlayerOf(member.id);
     if (!player) return;
+    LogPlaces(player->username + " leaves");
     AddConsoleMessage(player->username + " disconnected", ConsoleRed);
     if (SceneObject* label = LabelRoot(*player)) Destroy(label);
     if (player->trailer) Destroy(&player->trailer->Owner());
@@ -356,6 +379,7 @@ void Gameplay_GPGS::onSpawnPlayer(std::span<const uint8_t> payload, int sender)
     players.emplace_back(truck);
     truck->participant_id = sender;
     truck->username = ui::Markup::Strip(spawn->username);
+    Log::Info("room play: truck ", truckId, " of ", truck->username, " (member ", sender, ") created");
     if (spawn->cargo_id >= 0 && spawn->cargo_id <= HighestCargoId) truck->SpawnTrailer(spawn->cargo_id);
     else Log::Warning("room play: member ", sender, " pulls cargo ", spawn->cargo_id, ", which is no trailer; none shown");
     MakeNameLabel(*truck);

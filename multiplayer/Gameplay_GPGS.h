@@ -71,6 +71,7 @@ public:
     void AddConsoleMessage(const std::string& msg, int color);
 
     void OnLateFrame() override;
+    void OnApplicationQuit() override;
     void OnJoinedLobby() override;
     void OnLeftLobby() override;
     void OnPlayerEnteredRoom(const RoomMember& member) override;
@@ -91,6 +92,9 @@ private:
     void onNextJobReceived(std::span<const uint8_t> payload);
     void onChangeTrailerReceived(std::span<const uint8_t> payload, int sender);
     void onChatReceived(const ChatGPGS& chat, int sender);
+    // Where every truck of the drive stands: one line for the player's own, one per remote truck,
+    // so that the games of one room can be compared from their logs.
+    void LogPlaces(const std::string& moment) const;
     void MakeNameLabel(VehicleMultiplayer& truck);
     // The root of a name label made under hud_parent.
     SceneObject* LabelRoot(VehicleMultiplayer& truck) const;

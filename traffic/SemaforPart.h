@@ -11,8 +11,18 @@ class VehicleLight;
 // line go while it is on (green or yellow); the junction's cycle switches it.
 class SemaforPart : public Component {
 public:
+    static constexpr const char* OnTag = "semaforOn";
+    static constexpr const char* OffTag = "semaforOff";
+
     std::vector<Ref<VehicleLight>> greens;
     std::vector<Ref<VehicleLight>> yellows;
     std::vector<Ref<VehicleLight>> reds;
     bool isOn = false;
+
+    void SetGreen();
+    void SetYellow();
+    void SetRed();
+
+private:
+    void Show(bool green, bool yellow, bool red);
 };

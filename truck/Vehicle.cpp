@@ -22,15 +22,22 @@
 #include "truck/CamTouchExt.h"
 #include "truck/CameraController.h"
 #include "truck/CrashDamage.h"
+#include "truck/Mirror.h"
 #include "truck/Trailer.h"
 #include "truck/VehicleCameras.h"
 #include "truck/VehicleController.h"
+#include "truck/VehicleLight.h"
+#include "truck/Wipers.h"
 
 #include <cmath>
 
 REGISTER_COMPONENT(Vehicle, FIELD(trailer_attach), FIELD(veh_cameras), FIELD(trailer), FIELD(fuel_tank_capacity),
                    FIELD(current_fuel_left), FIELD(fuel_percent), FIELD(damage), FIELD(cruiseControl),
                    FIELD(start_engine), FIELD(stop_engine), FIELD(RearCamL), FIELD(RearCamR),
+                   // lamps, signals and horn
+                   FIELD(stops), FIELD(blinkers_left), FIELD(blinkers_right), FIELD(low_beam), FIELD(high_beam),
+                   FIELD(rear_lights), FIELD(projection_light), FIELD(sound_blink), FIELD(sound_reverse),
+                   FIELD(sound_horn), FIELD(mirrors), FIELD(wipers),
                    // truck state and crash damage
                    FIELD(id), FIELD(vehicleController), FIELD(main_material), FIELD(shadow), FIELD(fuel_needle_gauge),
                    FIELD(fuel_needle_min_angle), FIELD(fuel_needle_max_angle), FIELD(driver_anim), FIELD(steer_anim),
@@ -73,9 +80,8 @@ void Vehicle::OnStart()
     Headlights(0);
     RearLights(false);
     StopLights(false);
-    // Will set the headlight projector to ignore layers 8, 12, 16 and 19 and the reverse
-    // beeper's volume to 0.05, once the lamps exist.
     if (smoke_system) smoke_system->Stop();
+    DarkenProjectorStart();
     if (driver_anim) {
         // Posed by the steering, never played.
         driver_anim->Play(DriverClip);
@@ -85,6 +91,7 @@ void Vehicle::OnStart()
     last_update_crash = Clock::Time();
     prevPosition = transform().Position();
     if (flagMaterial) TakeBigFlagMaterial();
+    if (sound_reverse) sound_reverse->volume = ReverseBeeperVolume;
     if (shadow) shadow->SetActive(Level::GetDeviceRange() >= 1);
 }
 
@@ -251,16 +258,6 @@ void Vehicle::Raining(bool on)
 {
     // The truck has nothing of its own to change with the weather; it only remembers what it heard.
     raining = on;
-}
-
-void Vehicle::Blinkers(int /*dir*/, bool /*b*/)
-{
-    // Will light or darken one side's indicator lamps, or put both out for 0.
-}
-
-void Vehicle::BlinkStep()
-{
-    // Will flash the indicators and hazards and arm the turn signal's self-cancel.
 }
 
 // ---- Crashes ----

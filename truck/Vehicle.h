@@ -20,9 +20,11 @@ class Drivetrain;
 struct ContactPoint;
 class MainGameplay;
 class MeshRenderer;
+class Mirror;
 class ParticleEmitter;
 class Point;
 class Police;
+class Projector;
 class RigidBody;
 class SceneObject;
 class SwingTwistJoint;
@@ -31,6 +33,7 @@ class Trailer;
 class VehicleCameras;
 class VehicleController;
 class VehicleLight;
+class Wipers;
 
 // The player's truck: its own state (fuel, odometer, cruise control, damage), its lamps and the
 // trailer coupling, and what the drive and its HUD read and set on it.
@@ -52,8 +55,23 @@ public:
     Ref<Point> current_point;           // the last point whose trigger the truck entered
 
     // --- lamps, signals and horn (Vehicle_Lamps.cpp)
+    static constexpr float BlinkDark = 0.65f;         // s: each blink cycle starts dark
+    static constexpr float BlinkCycle = 1.0f;         // s
+    static constexpr float SelfCancelTurn = 75;       // degrees turned since the signal was set
+    static constexpr float SelfCancelDelay = 0.8f;    // s after the turn
+    static constexpr float ReverseBeeperVolume = 0.05f;
+    static constexpr int StatsUnchanged = -50;        // a room-play lamp field that did not change
+
+    std::vector<Ref<VehicleLight>> stops, blinkers_left, blinkers_right, low_beam, high_beam, rear_lights;
+    Ref<SceneObject> projection_light;  // carries the headlights' projector
+    bool hazards = false;
     bool leftBlinkers = false;
     bool rightBlinkers = false;
+    float last_update_blinkers = 0;     // frame-clock start of the blink cycle
+    float y_blink_angles = 0;           // the heading when the turn signal was set
+    Ref<AudioSource> sound_blink, sound_reverse, sound_horn;
+    std::vector<Ref<Mirror>> mirrors;
+    Ref<Wipers> wipers;
 
     void TurnSignals(int dir);
     void Hazards();
@@ -66,7 +84,30 @@ public:
     void WiperSwitch();
     // The rear-view mirrors as the cab view (on) or the outside views (off) want them.
     void SwitchMirrors(bool on);
-    bool mirrorsRequested = false; // the last SwitchMirrors request, until the mirrors exist
+    // Both sides' indicator lamps, truck and trailer, lit or dark; the HUD's hazard button with them.
+    void HazardLights(bool on);
+
+    // Tests watch the room-play lamp announcements here: the five fields as sent, reported just
+    // before the send (horn, blinkers, headlights, stoplights, rearlights).
+    static inline std::function<void(int, int, int, int, int)> statsSendObserver;
+
+private:
+    static constexpr int MirrorTextureWidth = 256;
+    static constexpr int MirrorTextureHeight = 128;
+
+    // The mirror cameras draw into pictures of their own, never onto the screen.
+    void GiveMirrorsTargets();
+    Projector* HeadlightProjector() const;
+    void AimProjector(float pitch, float farClip);
+    // Until the headlights are first switched on the projector leaves its start layers unlit.
+    void DarkenProjectorStart();
+    void SendStats(int horn, int blinkers, int headlights, int stoplights, int rearlights) const;
+
+    int stopLightsSent_ = -1;        // the brake lamps' state last announced; -1 none yet
+    bool switchingSignals_ = false;  // TurnSignals is switching the hazards off
+    bool switchingHazards_ = false;  // Hazards is cancelling the turn signal
+
+public:
 
     // --- truck state and crash damage (Vehicle.cpp)
     static constexpr float GameKmPerMetre = 0.0594f;

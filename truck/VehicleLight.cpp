@@ -9,14 +9,17 @@ REGISTER_COMPONENT(VehicleLight, FIELD(matOn), FIELD(matOff), FIELD(doubleMat), 
 
 void VehicleLight::TurnLight(bool on)
 {
+    // A cab lamp only changes its tint: no material swap, no flares.
+    if (interior_light) {
+        Tint(on);
+        return;
+    }
+    if (doubleMat || !halo) SwapMaterials(on);
     if (has_flares) {
         for (const Ref<SceneObject>& flare : flares) {
             if (flare) flare->SetActive(on);
         }
     }
-    if (halo) return;
-    if (interior_light) Tint(on);
-    else SwapMaterials(on);
 }
 
 void VehicleLight::SwapMaterials(bool on)

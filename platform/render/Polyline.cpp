@@ -3,7 +3,7 @@
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/SceneObject.h"
 
-REGISTER_COMPONENT(Polyline, FIELD(points), FIELD(width), FIELD(color), FIELD(texture))
+REGISTER_COMPONENT(Polyline, FIELD(points), FIELD(width), FIELD(capLength), FIELD(color), FIELD(texture), FIELD(shader))
 
 namespace {
 
@@ -23,6 +23,18 @@ void AddUpFacing(std::vector<uint32_t>& indices, const std::vector<Vector3>& pos
     const Vector3 normal = Vector3::Cross(positions[b] - positions[a], positions[c] - positions[a]);
     if (normal.y >= 0) indices.insert(indices.end(), {a, b, c});
     else indices.insert(indices.end(), {a, c, b});
+}
+
+// The points with the first and the last moved outward along their segments by the cap length;
+// a zero-length end segment has no direction and stays.
+std::vector<Vector3> WithCaps(std::vector<Vector3> points, float capLength)
+{
+    if (points.size() < 2 || capLength == 0) return points;
+    const Vector3 first = (points[0] - points[1]).Normalized();
+    const Vector3 last = (points[points.size() - 1] - points[points.size() - 2]).Normalized();
+    points.front() = points.front() + first * capLength;
+    points.back() = points.back() + last * capLength;
+    return points;
 }
 
 }  // namespace
@@ -58,13 +70,14 @@ void Polyline::Apply()
     mesh.submeshes.assign(1, {});
     // Points are in world space; the ribbon is built in the object's space so it draws where they are.
     const Matrix4 toLocal = transform().WorldToLocal();
+    const std::vector<Vector3> drawn = WithCaps(points, capLength);
     float travelled = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i > 0) travelled += Vector3::Distance(points[i], points[i - 1]);
-        const Vector3 side = SideAt(points, i) * (width * 0.5f);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (i > 0) travelled += Vector3::Distance(drawn[i], drawn[i - 1]);
+        const Vector3 side = SideAt(drawn, i) * (width * 0.5f);
         const float v = width > 0 ? travelled / width : 0;
-        mesh.positions.push_back(toLocal.MultiplyPoint3x4(points[i] - side));
-        mesh.positions.push_back(toLocal.MultiplyPoint3x4(points[i] + side));
+        mesh.positions.push_back(toLocal.MultiplyPoint3x4(drawn[i] - side));
+        mesh.positions.push_back(toLocal.MultiplyPoint3x4(drawn[i] + side));
         mesh.uvs.insert(mesh.uvs.end(), {Vector2{0, v}, Vector2{1, v}});
         mesh.normals.insert(mesh.normals.end(), {Vector3::up, Vector3::up});
         if (i > 0) {
@@ -75,10 +88,10 @@ void Polyline::Apply()
     }
     mesh.MarkChanged();
     MeshRenderer& renderer = Renderer();
-    renderer.SetMesh(points.size() >= 2 ? mesh_ : nullptr);
-    // Routes are drawn in their own colour whatever the light.
+    renderer.SetMesh(drawn.size() >= 2 ? mesh_ : nullptr);
+    // Routes are drawn in their own colour whatever the light, unless told otherwise.
     MaterialPtr material = renderer.GetMaterial();
-    material->shader = "Unlit";
+    material->shader = shader;
     material->color = color;
     material->mainTexture = texture;
 }

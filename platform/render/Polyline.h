@@ -9,6 +9,7 @@
 #include "platform/render/Texture.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // A flat ribbon through world points, lying in the ground plane and seen from above: the
@@ -18,8 +19,11 @@ class Polyline final : public Component {
 public:
     std::vector<Vector3> points;
     float width = 1.0f;
+    // How far the ribbon runs on past its first and its last point, along the end segments.
+    float capLength = 0.0f;
     Color color = Color::white;
     std::shared_ptr<Texture> texture;
+    std::string shader = "Unlit";
 
     void OnCreate() override;
 

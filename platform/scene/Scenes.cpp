@@ -206,6 +206,7 @@ bool SceneLoader::Activate(const std::string& name, const Json& document, LoadSc
         const auto listeners = singleLoadListeners_;
         for (const auto& [id, listener] : listeners) listener();
     }
+    sceneLoaded_.Send(name);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/Field.h"
+#include "platform/engine/Notification.h"
 #include "platform/engine/Ref.h"
 
 #include <functional>
@@ -84,6 +85,9 @@ public:
     // is). The number returned removes the listener again.
     int AddSingleLoadListener(std::function<void()> listener);
     void RemoveSingleLoadListener(int id);
+    // Every load, single or additive, once its scene is built and its held moves are done: the
+    // scene's name.
+    Notification<std::string>& SceneLoaded() { return sceneLoaded_; }
 
 private:
     bool Activate(const std::string& name, const Json& document, LoadSceneMode mode, std::string& error);
@@ -97,4 +101,5 @@ private:
     std::vector<HeldMove> heldMoves_;
     std::vector<std::pair<int, std::function<void()>>> singleLoadListeners_;
     int nextListenerId_ = 1;
+    Notification<std::string> sceneLoaded_;
 };

@@ -40,12 +40,20 @@ void TextInput::RemoveFocus()
 
 void TextInput::SetValue(std::string_view text)
 {
+    const std::string before = std::move(value);
     value.clear();
-    Insert(text);
+    Append(text);
+    if (value != before) onChange.Invoke();
 }
 
 void TextInput::Insert(std::string_view utf8)
 {
+    if (Append(utf8)) onChange.Invoke();
+}
+
+bool TextInput::Append(std::string_view utf8)
+{
+    const size_t before = value.size();
     size_t count = CountCharacters(value);
     for (size_t i = 0; i < utf8.size();) {
         size_t length = 1;
@@ -57,12 +65,15 @@ void TextInput::Insert(std::string_view utf8)
         value += character;
         ++count;
     }
+    return value.size() != before;
 }
 
 void TextInput::DeleteBackward()
 {
+    if (value.empty()) return;
     while (!value.empty() && IsContinuationByte(value.back())) value.pop_back();
     if (!value.empty()) value.pop_back();
+    onChange.Invoke();
 }
 
 std::string TextInput::StrippedValue() const { return Markup::Strip(value); }

@@ -23,6 +23,8 @@ public:
     std::string placeholder;
 
     Event onSubmit;
+    // The value changed (typing, deleting, SetValue).
+    Event onChange;
 
     bool Focused() const;
     void Focus();
@@ -38,6 +40,10 @@ public:
     std::string StrippedValue() const;
 
     void OnLateFrame() override;
+
+private:
+    // Appends what fits; true when the value grew.
+    bool Append(std::string_view utf8);
 };
 
 // Characters (code points) of a UTF-8 text.

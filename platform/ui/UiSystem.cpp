@@ -147,8 +147,20 @@ void UiSystem::BeginFrame()
 
 void UiSystem::LateFrame()
 {
+    FollowTextFocus();
     UpdateLayout();
     BuildDrawList();
+}
+
+void UiSystem::FollowTextFocus()
+{
+    // A window sends typed characters only while its text input is on: the UI asks for it while
+    // one of its inputs has the focus, and only on a change, so the on-screen keyboard's own
+    // request is left alone otherwise.
+    const bool focused = FocusedInput() != nullptr;
+    if (focused == textFocus_) return;
+    textFocus_ = focused;
+    Screen::SetTextInputActive(focused);
 }
 
 void UiSystem::Route(const PointerEvent& event)

@@ -94,6 +94,7 @@ private:
     void PointerUp(size_t fingerIndex, Vector2 position, bool cancelled);
     void ScrollUnder(Vector2 point, Vector2 steps);
     void EnterText(const InputFrame& frame);
+    void FollowTextFocus();
     void BuildDrawList();
 
     std::unique_ptr<InputFeed> feed_;
@@ -104,6 +105,7 @@ private:
     Ref<SceneObject> selected_;
     Ref<SceneObject> hovered_;
     std::optional<Vector2> hoverPosition_;
+    bool textFocus_ = false;
     DrawList draws_;
     UiRenderer renderer_;
 };

@@ -8,7 +8,7 @@ TEST(CommandLine, ReadsEveryOption)
 {
     std::string error;
     auto line = CommandLine::Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir", "/tmp/x",
-                                    "--content", "a", "--content", "b", "--script", "drive.json"},
+                                    "--content", "a", "--content", "b", "--script", "drive.json", "--realtime"},
                                    error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
@@ -17,6 +17,8 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(line->dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(line->contentDirs.size(), 2u);
     EXPECT_EQ(line->script, std::filesystem::path("drive.json"));
+    EXPECT_TRUE(line->realtime);
+    EXPECT_FALSE(CommandLine::Parse({"--headless"}, error)->realtime);
 }
 
 TEST(CommandLine, MistakesAreExplained)
@@ -34,6 +36,8 @@ TEST(CommandLine, MistakesAreExplained)
         {{"--script"}, "--script needs a value"},
         {{"--room-service", "7080"}, "--room-service takes HOST:PORT"},
         {{"--room-service", "localhost:0"}, "--room-service takes HOST:PORT"},
+        {{"--master-server", "7071"}, "--master-server takes HOST:PORT"},
+        {{"--master-server"}, "--master-server needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -49,6 +53,16 @@ TEST(CommandLine, TheRoomServiceAddressStandsInForTheConfiguredOne)
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->roomService, (RoomAddress{"127.0.0.1", 41000}));
     EXPECT_FALSE(CommandLine::Parse({}, error)->roomService);
+}
+
+TEST(CommandLine, TheMasterServerAddressStandsInForTheConfiguredOne)
+{
+    std::string error;
+    auto line = CommandLine::Parse({"--master-server", "127.0.0.1:41001"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->masterServer, (RoomAddress{"127.0.0.1", 41001}));
+    EXPECT_FALSE(line->roomService);
+    EXPECT_FALSE(CommandLine::Parse({}, error)->masterServer);
 }
 
 } // namespace

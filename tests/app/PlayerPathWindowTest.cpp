@@ -215,7 +215,8 @@ TEST_F(PlayerPathWindowTest, AFirstDriveAsksForTheDrivingModeAndTheButtonsChoice
     EXPECT_GT(main.vController->vehicleSpeed, 5) << "W did not drive";
     // The world above the HUD moves past; the camera keeps the truck where it was.
     // Buildings, kerbs and the road's edges pass by: a good share of those pixels changes outright.
-    const float changed = picture::ChangedShare(*parked, *moving, {0, 0, Width, Height / 2});
+    // The left quarter holds the minimap, which turns with the truck and stays put.
+    const float changed = picture::ChangedShare(*parked, *moving, {Width / 4, 0, Width * 3 / 4, Height / 2});
     EXPECT_GT(changed, 0.03f) << "the world stands still while the truck moves";
 }
 

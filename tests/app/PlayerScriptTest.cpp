@@ -12,15 +12,17 @@ TEST(PlayerScript, ReadsEveryStepKind)
         {"press": "w"}, {"release": "left shift"}, {"hold": "joystick button 3", "seconds": 2.5},
         {"tap": [640, 360]}, {"tap": "HUD/Panel_Right/btn_pause", "within": 4}, {"wait": 1},
         {"expect": {"log": "drive started"}, "within": 10}, {"expect": {"scene": "Gameplay"}},
-        {"expect": {"activeScene": "Gameplay"}}, {"expect": {"label": "HUD/Dashboard/Speed", "above": 20, "below": 90}}
+        {"expect": {"activeScene": "Gameplay"}}, {"expect": {"label": "HUD/Dashboard/Speed", "above": 20, "below": 90}},
+        {"type": "Ana"}
     ]})";
     std::string error;
     const auto script = PlayerScript::Parse(text, error);
     ASSERT_TRUE(script) << error;
     const auto& steps = script->Steps();
-    ASSERT_EQ(steps.size(), 10u);
+    ASSERT_EQ(steps.size(), 11u);
     const Kind kinds[] = {Kind::Press,     Kind::Release,   Kind::Hold,        Kind::TapPoint,          Kind::TapButton,
-                          Kind::Wait,      Kind::ExpectLog, Kind::ExpectScene, Kind::ExpectActiveScene, Kind::ExpectLabel};
+                          Kind::Wait,      Kind::ExpectLog, Kind::ExpectScene, Kind::ExpectActiveScene, Kind::ExpectLabel,
+                          Kind::Type};
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].kind, kinds[i]) << steps[i].written;
         EXPECT_EQ(steps[i].number, static_cast<int>(i) + 1);
@@ -37,6 +39,7 @@ TEST(PlayerScript, ReadsEveryStepKind)
     EXPECT_EQ(steps[9].below, 90);
     EXPECT_EQ(steps[9].written, R"({"expect":{"label":"HUD/Dashboard/Speed","above":20,"below":90}})")
         << "as written, in the file's order";
+    EXPECT_EQ(steps[10].name, "Ana");
 }
 
 TEST(PlayerScript, EachStepKnowsItsLine)
@@ -68,6 +71,8 @@ TEST(PlayerScript, MistakesNameTheStepAndWhy)
         {R"({"steps": [{"tap": [1]}]})", "[x, y]"},
         {R"({"steps": [{"tap": [1, 2], "within": 3}]})", "unknown field 'within'"},
         {R"({"steps": [{"tap": ""}]})", "a button's name"},
+        {R"({"steps": [{"type": ""}]})", "the text to type"},
+        {R"({"steps": [{"type": 3}]})", "the text to type"},
         {R"({"steps": [{"expect": "drive started"}]})", "one of log, scene, activeScene or label"},
         {R"({"steps": [{"expect": {"log": "a", "scene": "b"}}]})", "one of log"},
         {R"({"steps": [{"expect": {"log": 3}}]})", "\"log\" takes a text"},

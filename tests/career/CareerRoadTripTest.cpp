@@ -342,19 +342,8 @@ TEST_F(CareerRoadTripTest, AJobIsDrivenFromAmsterdamOverTwoMapEdgesIntoItsBayInB
     Trailer& trailer = *trailerObject.GetComponent<Trailer>();
 
     // Back under the kingpin in reverse, and couple.
-    const Transform& waiting = trailer.transform();
-    const Transform& body = truck.transform();
-    const Vector3 hitchInTruck = body.Rotation().Inverse() * (truck.trailer_attach->transform().Position() - body.Position());
-    Teleport(truck, waiting.Position() + waiting.Forward() * 7 - waiting.Rotation() * hitchInTruck, waiting.Rotation());
-    RunFor(0.5f);
-    In(0).Press("2");
-    In(0.1).Release("2").Press("w");
-    ASSERT_TRUE(RunUntil(20, [&] { return trailer.IsCoupled(); })) << "the truck did not couple";
-    In(0).Release("w").Press("s");
-    RunFor(2);
-    In(0).Release("s").Press("1");
-    In(0.1).Release("1");
-    RunFor(0.3f);
+    CoupleByReversing(truck, trailer);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(truck.trailer_joint);
     ASSERT_TRUE(main.current_point_unload) << "coupling marks the destination";
 

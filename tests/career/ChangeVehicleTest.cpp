@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/physics/SwingTwistJoint.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/WorldLabel.h"
 #include "traffic/AI_Traffic.h"
@@ -122,7 +123,7 @@ TEST_F(ChangeVehicleTest, InTheCabViewTheNewTruckIsSeenFromItsOwnCab)
     ChangeTo(main, 12);
     const VehicleCameras& anchors = *main.vehicle->veh_cameras;
     EXPECT_EQ(anchors.exteriorMesh->layer, CameraController::HiddenExteriorLayer);
-    EXPECT_TRUE(main.vehicle->mirrorsRequested);
+    EXPECT_TRUE(main.vehicle->RearCamL && main.vehicle->RearCamL->Enabled()) << "the cab view's mirrors";
     EXPECT_TRUE(anchors.interiorMesh->ActiveSelf());
     EXPECT_FALSE(anchors.human_mesh->ActiveSelf());
     EXPECT_EQ(camera.cam_interior->target.Get(), anchors.interiorCamera.Get());

@@ -2,6 +2,8 @@
 
 #include "tests/career/DriveStartFixture.h"
 
+#include "career/FlyPanel.h"
+
 #include "platform/engine/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
@@ -9,6 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "traffic/AI_Traffic.h"
 #include "truck/Trailer.h"
 #include "truck/Vehicle.h"
 
@@ -85,6 +88,77 @@ protected:
             part->SetPositionAndRotation(to + turn * (part->Position() - middle), turn * part->Rotation());
         Still(trailer.Owner());
         Still(truck.Owner());
+    }
+
+    // Drives through the company's gate, stops in its warehouse and opens the job board by touch.
+    void OpenJobBoard(MainGameplay& main, const Transform& gate)
+    {
+        Teleport(*main.vehicle, gate.Position() - gate.Forward() * 16, gate.Rotation());
+        In(0).Press("w");
+        ASSERT_TRUE(RunUntil(8, [&] { return main.Panel_Warehouse_0->active; })) << "no warehouse prompt";
+        In(0).Release("w").Press("s");
+        RunFor(3);
+        In(0).Release("s");
+        RunFor(0.5f); // the prompt has slid in
+        const Transform* showJobs = main.Panel_Warehouse_0->Owner().transform().Find("btn_show_jobs");
+        ASSERT_NE(showJobs, nullptr);
+        Tap(*showJobs->Owner().GetComponent<ui::Widget>(), 0);
+        ASSERT_TRUE(main.Panel_Warehouse_1->active) << "no job board";
+        RunFor(0.5f);
+    }
+
+    // From in front of the waiting trailer, backs under its kingpin in reverse until it couples,
+    // then pulls on a little in forward gear.
+    void CoupleByReversing(Vehicle& truck, Trailer& trailer)
+    {
+        const Transform& waiting = trailer.transform();
+        const Transform& body = truck.transform();
+        const Vector3 hitchInTruck = body.Rotation().Inverse() * (truck.trailer_attach->transform().Position() - body.Position());
+        Teleport(truck, waiting.Position() + waiting.Forward() * 7 - waiting.Rotation() * hitchInTruck, waiting.Rotation());
+        RunFor(0.5f);
+        In(0).Press("2");
+        In(0.1).Release("2").Press("w");
+        ASSERT_TRUE(RunUntil(20, [&] { return trailer.IsCoupled(); })) << "the truck did not couple";
+        In(0).Release("w").Press("s");
+        RunFor(2);
+        In(0).Release("s").Press("1");
+        In(0.1).Release("1");
+        RunFor(0.3f);
+    }
+
+    // A drive with no traffic: cars running into a standing truck would only add noise.
+    MainGameplay& StartStandingDrive()
+    {
+        MainGameplay& main = StartDrive();
+        for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) {
+            if (!spawner) continue;
+            spawner->KillAllCars();
+            spawner->SetEnabled(false);
+        }
+        return main;
+    }
+
+    // The pause stops the frame clock, so waits here count unscaled time.
+    void RunUnscaled(double seconds)
+    {
+        const double until = Clock::UnscaledTime() + seconds;
+        while (Clock::UnscaledTime() < until) RunFrame();
+    }
+
+    // A tap on a button as it is laid out now, on the unscaled clock; the button must take it.
+    void TapOn(const SceneObject& button)
+    {
+        RunFrame(); // laid out as the last change left it
+        const auto* widget = button.GetComponent<ui::Widget>();
+        ASSERT_NE(widget, nullptr) << button.name;
+        const ui::PixelRect rect = widget->ScreenRect();
+        ASSERT_TRUE(widget->Shown() && !rect.Empty()) << button.name << " is not on the screen";
+        const Vector2 fromTop{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        ASSERT_EQ(ui::UiSystem::Current().HitTest(fromTop), &button) << button.name << " is covered";
+        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
+        In(0).Touch(0, TouchPhase::Began, {fromTop.x, height - fromTop.y});
+        In(0.05).Touch(0, TouchPhase::Ended, {fromTop.x, height - fromTop.y});
+        RunUnscaled(0.15);
     }
 
     // A stamp whose interval ends with the next frame (intervals are strict), or one frame later.

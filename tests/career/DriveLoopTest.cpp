@@ -832,7 +832,7 @@ TEST_F(DriveLoopTest, TheMarkersTheSkyAndTheSunFollowTheTruckAndTheHour)
     const Vector3 marker = main.minimap->gps_truck->transform().Position();
     EXPECT_NEAR(marker.x, truck.Position().x, 0.01f);
     EXPECT_NEAR(marker.z, truck.Position().z, 0.01f);
-    EXPECT_NEAR(marker.y, 500, 0.01f) << "keeps its own height";
+    EXPECT_NEAR(marker.y, 1005, 0.01f) << "keeps its own height";
     EXPECT_NEAR(Math::DeltaAngle(main.minimap->gps_truck->transform().EulerAngles().y, truck.EulerAngles().y), 0, 0.1f);
     EXPECT_NEAR(Vector3::Distance(main.sky_script->transform().Position(), truck.Position()), 0, 0.01f);
 

@@ -152,7 +152,7 @@ TEST_F(DriveStartTest, EachStartCaseSpawnsTheTruckWithItsJobTrailerAndState)
         if (c.saved && (c.multiplayer != 0 || !c.atStartPoint)) {
             // The minimap's marker goes to the truck and keeps its own height.
             const Vector3 marker = main.minimap->gps_truck->transform().Position();
-            ExpectNear(marker, {truck.transform().Position().x, 500, truck.transform().Position().z}, "minimap marker");
+            ExpectNear(marker, {truck.transform().Position().x, 1005, truck.transform().Position().z}, "minimap marker");
         }
         EXPECT_EQ(main.vehicle->current_fuel_left, c.fuel);
         EXPECT_EQ(main.vehicle->damage, c.damage);

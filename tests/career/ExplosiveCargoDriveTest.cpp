@@ -86,21 +86,8 @@ TEST_F(ExplosiveCargoDriveTest, ATankerDrivenIntoAHouseBlowsUpTheJobFailsAndTheR
     ASSERT_TRUE(cargo);
 
     // Backed under the kingpin in reverse, then forward gear again.
-    const Transform& waiting = trailer.transform();
-    const Transform& body = truck.transform();
-    const Vector3 hitchInTruck = body.Rotation().Inverse() * (truck.trailer_attach->transform().Position() - body.Position());
-    truck.transform().SetPositionAndRotation(waiting.Position() + waiting.Forward() * 7 - waiting.Rotation() * hitchInTruck,
-                                             waiting.Rotation());
-    Still(truck.Owner());
-    RunFor(0.5f);
-    In(0).Press("2");
-    In(0.1).Release("2").Press("w");
-    ASSERT_TRUE(RunUntil(20, [&] { return trailer.IsCoupled(); })) << "the truck did not couple";
-    In(0).Release("w").Press("s");
-    RunFor(2);
-    In(0).Release("s").Press("1");
-    In(0.1).Release("1");
-    RunFor(0.3f);
+    CoupleByReversing(truck, trailer);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(main.explosive_cargo);
     EXPECT_EQ(main.cargo_damage, 100);
     EXPECT_TRUE(main.damage_panel->ActiveSelf());

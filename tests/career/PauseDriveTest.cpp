@@ -39,39 +39,6 @@ class PauseDriveTest : public DriveLoopTest {
 protected:
     ~PauseDriveTest() override { Level::multiplayer = 0; }
 
-    MainGameplay& StartStandingDrive()
-    {
-        MainGameplay& main = StartDrive();
-        // Nothing drives here; cars running into the standing truck would only add noise.
-        for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) {
-            if (!spawner) continue;
-            spawner->KillAllCars();
-            spawner->SetEnabled(false);
-        }
-        return main;
-    }
-
-    // The pause stops the frame clock, so waits here count unscaled time.
-    void RunUnscaled(double seconds)
-    {
-        const double until = Clock::UnscaledTime() + seconds;
-        while (Clock::UnscaledTime() < until) RunFrame();
-    }
-
-    void TapOn(const SceneObject& button)
-    {
-        RunFrame(); // laid out as the last change left it
-        const auto* widget = button.GetComponent<ui::Widget>();
-        ASSERT_NE(widget, nullptr) << button.name;
-        const ui::PixelRect rect = widget->ScreenRect();
-        ASSERT_TRUE(widget->Shown() && !rect.Empty()) << button.name << " is not on the screen";
-        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
-        const Vector2 at{rect.x + rect.width * 0.5f, height - (rect.y + rect.height * 0.5f)};
-        In(0).Touch(0, TouchPhase::Began, at);
-        In(0.05).Touch(0, TouchPhase::Ended, at);
-        RunUnscaled(0.15);
-    }
-
     void PressKey(Key key)
     {
         In(0).Press(key);
@@ -232,7 +199,12 @@ TEST_F(PauseDriveTest, ThePanelsCarryTheirButtonsAndTheGarageItsCameraAndLight)
     };
     EXPECT_EQ(rolesIn(main.Panel_PhotoMode), (std::multiset<std::string>{"take_screenshot", "save_current_screen", "upload_pic",
                                                                           "share_screen_fb", "close_current_screen"}));
-    EXPECT_EQ(rolesIn(main.Panel_Pause), (std::multiset<std::string>{"resume", "photomode", "main_menu"}));
+    std::multiset<std::string> barRoles;
+    const Transform& bar = main.Panel_Pause->Owner().transform();
+    for (int i = 0; i < bar.ChildCount(); ++i)
+        if (const auto* button = bar.GetChild(i)->Owner().GetComponent<InputController>())
+            if (const InputController::Role* role = button->CurrentRole()) barRoles.insert(std::string(role->name));
+    EXPECT_EQ(barRoles, (std::multiset<std::string>{"resume", "photomode", "main_menu"})) << "the pause bar's own buttons";
     EXPECT_TRUE(main.btn_take_screenshot->transform().IsChildOf(main.Panel_PhotoMode->Owner().transform()));
     EXPECT_TRUE(main.screenshot_border->Owner().transform().IsChildOf(main.screenshot_texture->Owner().transform()))
         << "the frame hides with the thumbnail";

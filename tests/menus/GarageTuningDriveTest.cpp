@@ -115,14 +115,10 @@ TEST_F(GarageTuningDriveTest, APlayerTapsTheExhaustsButtonPicksAnExhaustAndAPlat
     MainGameplay& main = *menu.main;
     ShowroomVehicle& model = *main.showroom_vehicle;
 
-    // Until the pause is built: the paused flag and the upgrade panel as panel 3 shows it.
-    MainGameplay::paused = true;
-    SceneObject* hud = SceneObject::Find("HUD");
-    ASSERT_NE(hud, nullptr);
-    Transform* panel = hud->transform().Find("panel_upgradetruck");
-    ASSERT_NE(panel, nullptr);
-    panel->Owner().SetActive(true);
-    model.ActivateTuning(true);
+    main.Pause(true);
+    menu.SetPanel(3);
+    ASSERT_TRUE(menu.panel_upgradetruck && menu.panel_upgradetruck->ActiveInHierarchy());
+    ASSERT_TRUE(model.tuning_buttons->ActiveSelf());
     RunFrame();
     RunFrame();
 
@@ -158,7 +154,7 @@ TEST_F(GarageTuningDriveTest, APlayerTapsTheExhaustsButtonPicksAnExhaustAndAPlat
 
     const int shown = std::stoi(menu.val_total_upgrades_cost->text);
     EXPECT_EQ(shown, menu.exhausts[2]->price + menu.nameplates[0]->price);
-    Transform* apply = panel->Find("btn_apply");
+    Transform* apply = menu.panel_upgradetruck->transform().Find("btn_apply");
     ASSERT_NE(apply, nullptr);
     const std::optional<Vector2> applyPoint = WidgetPoint(apply->Owner());
     ASSERT_TRUE(applyPoint);

@@ -179,7 +179,7 @@ TEST_F(MainMenuButtonsTest, EveryRowMakesItsCallsAndWritesItsValues)
         {"join_random", 0, 1, {"lobby.JoinRandom()"}, 1, 0, 0, 1},
         {"invite", 0, 1, {"lobby.CreateRoom()"}, 1, 1, 0, 1},
         {"refresh", 0, 1, {"lobby.RefreshRooms()"}, 1, H, 0, 1},
-        {"connect_custom_room", 0, 1, {"lobby.ConnectCustomRoom()"}, 1, H, 0, 1},
+        {"connect_custom_room", 0, 1, {"lobby.ConnectCustomRoom()"}, 1, 0, 0, 1}, // joining by name joins as a joiner
         {"back_mp", 0, 1, {"lobby.DisconnectLobby()", "menu.Back()"}, 0, H, 0, 1},
         {"speed_limiter", 0, 0, {"options.ChangeSpeedLimiter()"}, 0, H, 0, 1},
         {"antialiasing", 0, 0, {"options.ChangeAntialiasing()"}, 0, H, 0, 1},

@@ -177,14 +177,7 @@ TEST_F(AI_CarTest, ScenesTriggersSetAndClearWhatTheCarWaitsForByTheirTags)
     EXPECT_EQ(car.lane, nullptr) << "leaving it forgets the lane";
 
     Collider& gateZone = MakeZone("barrier");
-    AnimationPlayer& gate = gateZone.Owner().AddComponent<AnimationPlayer>();
-    gate.playAutomatically = false;
-    for (const char* clip : {Barrier::OpenClip, Barrier::CloseClip}) {
-        AnimationClip swing;
-        swing.name = clip;
-        swing.length = 2;
-        gate.clips.push_back(swing);
-    }
+    AnimationPlayer& gate = AddGateClips(gateZone.Owner());
     gateZone.Owner().AddComponent<Barrier>().anim = &gate;
     car.OnTriggerEnter(gateZone);
     EXPECT_TRUE(gate.IsPlaying(Barrier::OpenClip));

@@ -1,4 +1,4 @@
-#include "tests/career/DriveLoopFixture.h"
+#include "tests/traffic/TrafficDriveFixture.h"
 
 #include "platform/physics/RigidBody.h"
 #include "platform/pool/ObjectPool.h"
@@ -15,41 +15,7 @@ namespace {
 
 bool Lit(const Ref<SceneObject>& lamp) { return lamp && lamp->ActiveSelf(); }
 
-// A drive on a city map with a traffic car taken from the pool as the spawner takes one.
-class TrafficDriveTest : public DriveLoopTest {
-protected:
-    // The route point nearest a place given in the map's own frame.
-    static int PointNear(const AI_Traffic& route, const Transform& map, Vector3 local)
-    {
-        int nearest = -1;
-        float best = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < route.waypoints.size(); ++i) {
-            const float d = Vector3::Distance(map.InverseTransformPoint(route.waypoints[i]->transform().Position()), local);
-            if (d < best) {
-                best = d;
-                nearest = static_cast<int>(i);
-            }
-        }
-        EXPECT_LT(best, 1) << "no route point near the place";
-        return nearest;
-    }
-
-    // At route point `at`, looking at the next one and driving to it.
-    AI_Car& TakeCar(AI_Traffic& route, int at, const char* name)
-    {
-        ObjectPool* pool = Pools::Find(AI_Car::PoolName);
-        EXPECT_NE(pool, nullptr);
-        const int next = (at + 1) % static_cast<int>(route.waypoints.size());
-        const Vector3 from = route.waypoints[at]->transform().Position();
-        const Vector3 to = route.waypoints[next]->transform().Position();
-        ++route.totalCars;
-        SceneObject* object = pool->Spawn(name, from + Vector3{0, 0.2f, 0}, Quaternion::LookRotation(to - from));
-        EXPECT_NE(object, nullptr);
-        AI_Car& car = *object->GetComponent<AI_Car>();
-        car.Initiate(&route, route.closedTrack, route.waypoints, next, route.truck.Get(), false, route.headlights_on, false);
-        return car;
-    }
-};
+using TrafficDriveTest = TrafficDriveFixture;
 
 TEST_F(TrafficDriveTest, ACityCarDrivesItsRouteWaitsBehindTheTruckAndGoesBackToThePoolWhenLeftFarBehind)
 {

@@ -7,9 +7,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/pool/ObjectPool.h"
+#include "platform/render/AnimationPlayer.h"
 #include "platform/store/StoredSettings.h"
 #include "traffic/AI_Car.h"
 #include "traffic/AI_Traffic.h"
+#include "traffic/Barrier.h"
 #include "traffic/CurrentWaypoint.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,43 @@ inline Collider& MakeZone(const std::string& tag, Vector3 at = Vector3::zero, Ve
     box.isTrigger = true;
     return box;
 }
+
+// A gate's animation with the two clips a Barrier plays, 2 s each, waiting for its first cue.
+inline AnimationPlayer& AddGateClips(SceneObject& gate)
+{
+    AnimationPlayer& anim = gate.AddComponent<AnimationPlayer>();
+    anim.playAutomatically = false;
+    for (const char* name : {Barrier::OpenClip, Barrier::CloseClip}) {
+        AnimationClip swing;
+        swing.name = name;
+        swing.length = 2;
+        anim.clips.push_back(swing);
+    }
+    return anim;
+}
+
+// A fixture car "traffic3" on a straight city route from `from` to `to`, set off as the spawner
+// does, its player's truck beside the start so that it is never sent back to the pool.
+struct CarOnRoute {
+    CarOnRoute(Vector3 from, Vector3 to)
+    {
+        route = MakeRoute({from, to, to + (to - from)});
+        player.transform().SetPosition(from + Vector3{5, 0, 0});
+        SceneObject* object = pool.Spawn("traffic3", from, Quaternion::LookRotation(to - from));
+        EXPECT_NE(object, nullptr);
+        car = object->GetComponent<AI_Car>();
+        ++spawner.totalCars;
+        car->Initiate(&spawner, false, route, 1, &player, false, false, false);
+    }
+    Vector3 Position() const { return car->transform().Position(); }
+
+    std::unique_ptr<SceneObject> carTemplate = MakeCarTemplate("traffic3");
+    ObjectPool& pool = MakePool({carTemplate.get()});
+    SceneObject& player = SceneObject::Create("Truck");
+    AI_Traffic& spawner = SceneObject::Create("Main").AddComponent<AI_Traffic>();
+    std::vector<Ref<SceneObject>> route;
+    AI_Car* car = nullptr;
+};
 
 // Every traffic test starts from a fresh in-memory store and an unpaused drive.
 class TrafficTest : public ::testing::Test {

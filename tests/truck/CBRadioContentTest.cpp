@@ -1,5 +1,6 @@
 #include "tests/career/DriveStartFixture.h"
 
+#include "career/Level.h"
 #include "career/MainGameplay.h"
 #include "menus/PauseMenu.h"
 #include "platform/audio/AudioClip.h"
@@ -112,6 +113,7 @@ TEST_F(CBRadioContentTest, TheSceneGivesTheRadioItsLinesAndEveryCbButtonOneRoleI
 
 TEST_F(CBRadioContentTest, InASinglePlayerDriveTheRadioAsksAboutTheWeatherAndHearsAnAnswer)
 {
+    Level::SetSetDrivingPopup(1); // a returning player: no driving-mode prompt hides the controls
     MainGameplay& main = Start();
     ASSERT_TRUE(main.cb_radio);
     CBRadio& radio = *main.cb_radio;
@@ -122,10 +124,10 @@ TEST_F(CBRadioContentTest, InASinglePlayerDriveTheRadioAsksAboutTheWeatherAndHea
     RunFrame(); // laid out
 
     EXPECT_FALSE(main.btn_cb_radio->ActiveInHierarchy()) << "the online CB button is hidden";
-    Tap(script, 0, "HUD/Buttons/btn_cb_radio_single_player");
+    Tap(script, 0, "HUD/Panel_Right/Buttons/btn_cb_radio_single_player");
     EXPECT_TRUE(radio.container_main->ActiveSelf()) << "the main panel opens";
 
-    Tap(script, 1, "HUD/Buttons/CBRadio/container_main/btn_cb_ask_weather");
+    Tap(script, 1, "HUD/Panel_Right/Buttons/CBRadio/container_main/btn_cb_ask_weather");
     EXPECT_FALSE(radio.AnyPanelOn());
     ASSERT_TRUE(radio.sound_player->IsPlaying());
     EXPECT_EQ(radio.sound_player->clip.Get(), radio.clips[CBRadio::WeatherQuestion].Get());
@@ -137,6 +139,24 @@ TEST_F(CBRadioContentTest, InASinglePlayerDriveTheRadioAsksAboutTheWeatherAndHea
     EXPECT_TRUE(radio.sound_player->IsPlaying());
     EXPECT_TRUE(answer == radio.clips[CBRadio::WeatherClear].Get() || answer == radio.clips[CBRadio::WeatherFoggy].Get() ||
                 answer == radio.clips[CBRadio::WeatherRainy].Get());
+}
+
+TEST_F(CBRadioContentTest, TheRadioGoesWithTheDrivingControlsWhilePaused)
+{
+    Level::SetSetDrivingPopup(1); // a returning player: no driving-mode prompt hides the controls
+    MainGameplay& main = Start();
+    RunFrame();
+    SceneObject* button = SceneObject::Find("HUD/Panel_Right/Buttons/btn_cb_radio_single_player");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->ActiveInHierarchy());
+
+    main.Pause(true);
+    RunFrame();
+    EXPECT_FALSE(button->ActiveInHierarchy()) << "the radio's button lay over the pause menu";
+
+    main.Pause(false);
+    RunFrame();
+    EXPECT_TRUE(button->ActiveInHierarchy());
 }
 
 } // namespace

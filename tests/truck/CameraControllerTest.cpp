@@ -38,6 +38,7 @@ struct CameraTruck {
     int ExteriorLayer() const { return body->layer == bodyPart->layer ? body->layer : -1; }
     bool InteriorShown() const { return anchors->interiorMesh->ActiveSelf(); }
     bool DriverShown() const { return anchors->human_mesh->ActiveSelf(); }
+    bool MirrorsOn() const { return vehicle->RearCamL->Enabled() && vehicle->RearCamR->Enabled(); }
 };
 
 // The drive's controller (inactive, so its start-up never runs) with its dashboard and camera
@@ -107,6 +108,8 @@ protected:
         made.bodyPart = &Child(Child(*made.body, "Cab"), "Grille");
         made.nameplate = &Child(*made.root, "NamePlate");
         made.vehicle->part_nameplate = made.nameplate;
+        made.vehicle->RearCamL = &Child(*made.root, "RearCamL").AddComponent<Camera>();
+        made.vehicle->RearCamR = &Child(*made.root, "RearCamR").AddComponent<Camera>();
 
         VehicleCameras& anchors = made.root->AddComponent<VehicleCameras>();
         made.anchors = &anchors;
@@ -248,7 +251,7 @@ TEST_F(CameraControllerTest, TheButtonCyclesTheModesWithTheirRigViewLayersAndLab
             EXPECT_EQ(truck.ExteriorLayer(), cab ? 21 : 8);
             EXPECT_EQ(truck.InteriorShown(), cab);
             EXPECT_EQ(truck.DriverShown(), !cab);
-            EXPECT_EQ(truck.vehicle->mirrorsRequested, cab);
+            EXPECT_EQ(truck.MirrorsOn(), cab);
             EXPECT_EQ(truck.nameplate->ActiveSelf(), !cab);
             EXPECT_EQ(main->val_curr_camera->text, step.label);
             EXPECT_EQ(Level::GetCamera(), step.to);
@@ -432,7 +435,7 @@ TEST_F(CameraControllerTest, ATruckChangedInTheCabViewIsSeenFromItsCab)
     controller->veh_cameras = replacement.anchors;
     controller->UpdateTargets();
     EXPECT_EQ(replacement.ExteriorLayer(), 21);
-    EXPECT_TRUE(replacement.vehicle->mirrorsRequested);
+    EXPECT_TRUE(replacement.MirrorsOn());
     EXPECT_TRUE(replacement.InteriorShown());
     EXPECT_FALSE(replacement.DriverShown());
     EXPECT_FALSE(replacement.nameplate->ActiveSelf());

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"truck.CruiseControl(false)", "truck.StopLights(true)", "truck.StopLights(false)"}, 0.5f, 0,
                  {{brakePressed, false}}},
         RoleCase{"lights step their phase with the engine on", "lights_switch", {Press, Release}, {},
-                 {"truck.HeadlightSwitch()", "gameplay.HeadlightsPhase(0)"}},
+                 {"truck.HeadlightSwitch()", "gameplay.HeadlightsPhase(1)"}},
         RoleCase{"lights with the engine off do nothing", "lights_switch", {Press, Release}, EngineOff, {}},
         RoleCase{"the horn sounds from press", "horn", {Press}, {}, {"truck.Horn(true)"}},
         RoleCase{"the horn stops on release", "horn", {Press, Release}, {}, {"truck.Horn(true)", "truck.Horn(false)"}},

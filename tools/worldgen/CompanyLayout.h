@@ -32,5 +32,5 @@ public:
     static constexpr Vec3 gateZoneSize{10, 4, 24};
 
 private:
-    static void AddGate(ContentObject& company, const std::string& companyPath);
+    static void AddGate(ContentObject& company, const std::string& companyPath, int look);
 };

@@ -3,19 +3,21 @@
 #include "tools/worldgen/CompanyLayout.h"
 #include "tools/worldgen/RoadsideProps.h"
 #include "tools/worldgen/UpgradePanelBuilder.h"
+#include "tools/worldgen/WorldIndexBuilder.h"
 
 namespace {
 
 std::string CityPath(int id) { return "Cities/City" + std::to_string(id); }
 
-OrderedJson* FindController(OrderedJson& scene)
+// The component of a type on the root object of a name, or none.
+OrderedJson* FindRootComponent(OrderedJson& scene, const std::string& rootName, const std::string& type)
 {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) return nullptr;
     for (OrderedJson& root : scene["objects"]) {
-        if (!root.is_object() || root.value("name", "") != GameplaySceneBuilder::ControllerName) continue;
+        if (!root.is_object() || root.value("name", "") != rootName) continue;
         if (!root.contains("components") || !root["components"].is_array()) return nullptr;
         for (OrderedJson& component : root["components"]) {
-            if (component.is_object() && component.value("type", "") == "MainGameplay") return &component;
+            if (component.is_object() && component.value("type", "") == type) return &component;
         }
     }
     return nullptr;
@@ -58,7 +60,7 @@ ContentObject GameplaySceneBuilder::Cities() const
 bool GameplaySceneBuilder::Build(const OrderedJson& handWritten, OrderedJson& scene, std::string& error) const
 {
     scene = handWritten;
-    OrderedJson* controller = FindController(scene);
+    OrderedJson* controller = FindRootComponent(scene, ControllerName, "MainGameplay");
     if (!controller) {
         error = std::string("the gameplay scene has no root \"") + ControllerName + "\" with a MainGameplay";
         return false;
@@ -67,5 +69,8 @@ bool GameplaySceneBuilder::Build(const OrderedJson& handWritten, OrderedJson& sc
     for (const CityRow& city : tables_.cities) cities.push_back(Components::Ref(CityPath(city.id)));
     (*controller)["cities"] = std::move(cities);
     scene["objects"].push_back(Cities().ToJson());
+    // The minimap's route starts from the road node nearest the truck.
+    scene["objects"].push_back(WorldIndexBuilder(tables_, graph_).RoadNodesTemplate().ToJson());
+    if (OrderedJson* minimap = FindRootComponent(scene, MinimapName, "Minimap")) (*minimap)["map_transform"] = Components::Ref(RoadNodesName);
     return RoadsideProps::AddLightning(scene, error) && UpgradePanelBuilder(catalogue_).AddTo(scene, error);
 }

@@ -3,6 +3,7 @@
 #include "tools/worldgen/MapPieces.h"
 #include "tools/worldgen/MapTemplates.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
+#include "tools/worldgen/RailwayCrossingBuilder.h"
 #include "tools/worldgen/TrafficRouteSigns.h"
 
 #include "career/MapNames.h"
@@ -156,25 +157,10 @@ void LinkMapBuilder::AddSpeedCamera(ContentObject& parent, int index, Vec2 at, V
     P::Pole(parent, "SpeedCamera" + std::to_string(index), at + direction.Right() * (roadWidth / 2 + 2), 6, P::Palette::signal);
 }
 
-// The track crosses at right angles; a zone before the crossing on each side sets off the
-// barriers, which stand on the right of each approaching lane.
+// The track crosses at right angles (RailwayCrossingBuilder).
 void LinkMapBuilder::AddRailwayCrossing(ContentObject& root, Vec2 at, Vec2 direction, double roadWidth) const
 {
-    OrderedJson railway;
-    railway["type"] = "CaleFerata";
-    railway["bariera0"] = Components::Ref("Map/CaleFerata/Barrier0");
-    railway["bariera1"] = Components::Ref("Map/CaleFerata/Barrier1");
-    ContentObject& crossing = root.Child("CaleFerata").At(Vec3::On(at)).Yawed(direction.Yaw()).With(std::move(railway));
-    P::Trigger(crossing, "caleferata", "caleferata", {0, -40}, {roadWidth, 4, 4}, 0);
-    P::Trigger(crossing, "caleferata", "caleferata", {0, 40}, {roadWidth, 4, 4}, 0);
-    P::Building(crossing, "Barrier0", {roadWidth / 2 + 1.5, -8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1})
-        .Layer(P::StreetObjectLayer)
-        .With(OrderedJson{{"type", "Barrier"}});
-    P::Building(crossing, "Barrier1", {-roadWidth / 2 - 1.5, 8}, {0.6, 1.2, 0.6}, 0, {0.9, 0.1, 0.1})
-        .Layer(P::StreetObjectLayer)
-        .With(OrderedJson{{"type", "Barrier"}});
-    for (double rail : {-0.75, 0.75}) P::Patch(crossing, "Rail", {0, rail}, {120, 0.2}, 0, P::Palette::rail, 0.04);
-    TrafficRouteSigns::AddLowSpeedZones(crossing, roadWidth);
+    RailwayCrossingBuilder::Add(root, at, direction, roadWidth);
 }
 
 void LinkMapBuilder::AddDetail(ContentObject& detail, const std::vector<Arm>& arms, double roadWidth, int link) const

@@ -4,6 +4,7 @@
 #include "tools/worldgen/MapPieces.h"
 #include "tools/worldgen/MapTemplates.h"
 #include "tools/worldgen/RoadsideProps.h"
+#include "tools/worldgen/TrafficLightBuilder.h"
 #include "tools/worldgen/TrafficRouteSigns.h"
 
 #include "career/MapNames.h"
@@ -176,6 +177,15 @@ ContentObject& PlaceMapBuilder::AddPoint(ContentObject& parent, const std::strin
     return object;
 }
 
+std::vector<Vec2> PlaceMapBuilder::StreetJunctions()
+{
+    std::vector<Vec2> junctions;
+    for (double x : StreetLines) {
+        for (double z : StreetLines) junctions.push_back({x, z});
+    }
+    return junctions;
+}
+
 void PlaceMapBuilder::AddCityStreets(ContentObject& roads) const
 {
     const double end = GridHalf + StreetWidth / 2;
@@ -221,14 +231,7 @@ void PlaceMapBuilder::AddCityServices(ContentObject& root) const
     ContentObject& lights = root.Child("TrafficLights");
     int junction = 0;
     for (double x : {-100.0, 100.0}) {
-        for (double z : {-100.0, 100.0}) {
-            ContentObject& semafor = lights.Child("Semafor" + std::to_string(junction++)).At(Vec3::On({x, z}));
-            const double corner = StreetWidth / 2 + 1.5;
-            int post = 0;
-            for (Vec2 offset : {Vec2{corner, corner}, Vec2{-corner, corner}, Vec2{-corner, -corner}, Vec2{corner, -corner}}) {
-                P::Pole(semafor, "Light" + std::to_string(post++), offset, 4.5, P::Palette::signal);
-            }
-        }
+        for (double z : {-100.0, 100.0}) TrafficLightBuilder::AddJunction(lights, "Map/TrafficLights", junction++, {x, z}, StreetWidth);
     }
     ContentObject& crossing = root.Child("PedestrianCrossing").At(Vec3::On({0, 100}));
     for (int stripe = -2; stripe <= 2; ++stripe) {

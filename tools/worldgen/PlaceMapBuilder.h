@@ -5,6 +5,7 @@
 #include "tools/worldgen/WorldGraph.h"
 
 #include <string>
+#include <vector>
 
 // The numeric maps: a city's street grid, or an off-road place's yard with its dirt roads. Both
 // carry their companies, an entry point and a switch point per link, and closed traffic routes.
@@ -22,6 +23,9 @@ public:
     static ContentObject& AddPoint(ContentObject& parent, const std::string& parentPath, const std::string& tag,
                                    Vec2 centre, Vec3 zoneSize, double yaw, Rgb markerColor,
                                    const std::string& policePath = "");
+
+    // Where a city's streets cross, from its centre: the centre itself lies inside a block.
+    static std::vector<Vec2> StreetJunctions();
 
 private:
     void AddExits(ContentObject& root, ContentObject& roads, int place, double innerHalf, double roadWidth, Rgb surface) const;

@@ -1,5 +1,6 @@
 #include "tools/worldgen/RemoteTemplateBuilder.h"
 
+#include "tools/worldgen/TruckLampPieces.h"
 #include "tools/worldgen/TruckSounds.h"
 
 #include <cmath>
@@ -9,28 +10,8 @@
 
 namespace {
 
-constexpr Rgb White{1, 1, 0.95}, Red{1, 0.1, 0.05}, Amber{1, 0.6, 0.05};
 constexpr Rgb Tyre{0.08, 0.08, 0.08};
 constexpr double WheelRadius = 0.52;
-constexpr double LampY = 0.9;
-
-OrderedJson LampRefs(const std::string& root, std::initializer_list<const char*> names)
-{
-    OrderedJson refs = OrderedJson::array();
-    for (const char* name : names) refs.push_back(Components::Ref(root + "/Lamps/" + name));
-    return refs;
-}
-
-// A lamp that shows its glow box while lit.
-void AddLamp(ContentObject& lamps, const std::string& root, const std::string& name, Vec3 at, Rgb glow)
-{
-    ContentObject& lamp = lamps.Child(name).At(at);
-    lamp.Child("Glow").Inactive().Scaled({0.3, 0.15, 0.05}).With(Components::Box(glow, false));
-    OrderedJson& light = lamp.Component("VehicleLight");
-    light["halo"] = true;
-    light["has_flares"] = true;
-    light["flares"] = OrderedJson::array({Components::Ref(root + "/Lamps/" + name + "/Glow")});
-}
 
 OrderedJson Sound(bool loop)
 {
@@ -99,21 +80,8 @@ void RemoteTemplateBuilder::AddTruckPieces(ContentObject& truck, const TuningSpa
     const double front = frame.cabZ + 1.17;
     const double rear = frame.chassisRearZ - 0.02;
 
-    ContentObject& lamps = truck.Child("Lamps");
-    for (double side : {-1.0, 1.0}) {
-        const std::string s = side < 0 ? "L" : "R";
-        AddLamp(lamps, root, "LowBeam" + s, {side * 0.9, LampY, front}, White);
-        AddLamp(lamps, root, "HighBeam" + s, {side * 0.6, LampY, front}, White);
-        AddLamp(lamps, root, "BlinkerF" + s, {side * 1.2, LampY, front}, Amber);
-        AddLamp(lamps, root, "BlinkerR" + s, {side * 0.45, LampY + 0.1, rear}, Amber);
-        AddLamp(lamps, root, "Stop" + s, {side * 0.45, LampY - 0.1, rear}, Red);
-        AddLamp(lamps, root, "Reverse" + s, {side * 0.2, LampY - 0.1, rear}, White);
-    }
-    OrderedJson projector;
-    projector["type"] = "Projector";
-    projector["fieldOfView"] = 50.0;
-    projector["aspectRatio"] = 2.0;
-    projector["color"] = OrderedJson::array({1.0, 0.95, 0.85, 1.0});
+    TruckLampPieces::AddLamps(truck.Child("Lamps"), root + "/Lamps", front, rear);
+    const OrderedJson projector = TruckLampPieces::HeadlightProjector();
     truck.Child("ProjectionLight").Inactive().At({0, 1.2, front + 0.2}).Rotated({10, 0, 0}).With(projector);
     truck.Child("CenterOfMass").At({0, 1.0, frame.cabZ - 1.5});
     ContentObject& sounds = truck.Child("Sounds").At({0, 1.5, frame.cabZ});
@@ -123,12 +91,7 @@ void RemoteTemplateBuilder::AddTruckPieces(ContentObject& truck, const TuningSpa
     OrderedJson& remote = truck.Component("VehicleMultiplayer");
     remote["CenterOfMass"] = ref("CenterOfMass");
     remote["projection_light"] = ref("ProjectionLight");
-    remote["stops"] = LampRefs(root, {"StopL", "StopR"});
-    remote["blinkers_left"] = LampRefs(root, {"BlinkerFL", "BlinkerRL"});
-    remote["blinkers_right"] = LampRefs(root, {"BlinkerFR", "BlinkerRR"});
-    remote["low_beam"] = LampRefs(root, {"LowBeamL", "LowBeamR"});
-    remote["high_beam"] = LampRefs(root, {"HighBeamL", "HighBeamR"});
-    remote["rear_lights"] = LampRefs(root, {"ReverseL", "ReverseR"});
+    TruckLampPieces::LinkLamps(remote, root + "/Lamps");
     remote["sound_horn"] = ref("Sounds/Horn");
     remote["sound_engine"] = ref("Sounds/Engine");
     remote["cabin_renderer"] = ref("Body/Cab");
@@ -174,7 +137,8 @@ ContentObject RemoteTemplateBuilder::MinimapIcon()
     ContentObject icon(MinimapIconPath);
     OrderedJson renderer = Components::Box({1, 1, 1}, false);
     renderer["materials"][0]["shader"] = "Unlit/Color";
-    icon.Scaled({12, 1, 12}).With(renderer);
+    // On the minimap's layer: its camera alone draws it.
+    icon.Layer(18).Scaled({12, 1, 12}).With(renderer);
     OrderedJson marker;
     marker["type"] = "MpGPSTruck";
     marker["rend"] = Components::Ref(MinimapIconPath);

@@ -15,9 +15,10 @@ public:
     void Collect(const ContentObject& root);
 
     const std::vector<Quad>& Quads() const { return quads_; }
+    // The names of the map pieces a truck drives on.
+    static bool IsDrivable(const std::string& name);
 
 private:
-    static bool IsDrivable(const std::string& name);
     void Walk(const ContentObject& object, Vec2 parentPosition, double parentYaw);
 
     std::vector<Quad> quads_;

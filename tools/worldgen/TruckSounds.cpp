@@ -161,6 +161,11 @@ std::vector<float> TruckSounds::Blowoff(int variant)
     return samples;
 }
 
+bool TruckSounds::WriteWav(const std::filesystem::path& file, const std::vector<float>& mono, std::string& error)
+{
+    return WriteFile(file, Wav(mono), error);
+}
+
 bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& error)
 {
     const std::filesystem::path folder = resources / "Sounds";
@@ -176,5 +181,7 @@ bool TruckSounds::WriteAll(const std::filesystem::path& resources, std::string& 
     return WriteFile(folder / "coins.wav", Wav(Coins()), error) &&
            WriteFile(folder / "explosion.wav", Wav(Explosion()), error) &&
            WriteFile(folder / "fuel_refill.wav", Wav(FuelRefill()), error) &&
-           WriteFile(folder / "repair.wav", Wav(Repair()), error);
+           WriteFile(folder / "repair.wav", Wav(Repair()), error) &&
+           WriteFile(folder / "blink.wav", Wav(BlinkRelay()), error) &&
+           WriteFile(folder / "reverse_beep.wav", Wav(ReverseBeep()), error);
 }

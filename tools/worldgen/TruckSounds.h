@@ -26,6 +26,12 @@ public:
     static std::vector<float> FuelRefill();
     static std::vector<float> Repair();
     static std::vector<uint8_t> Wav(const std::vector<float>& mono);
+    // Loops of a second (TruckSounds_Drive.cpp): the indicators' relay, "Sounds/blink", and the
+    // reverse beeper, "Sounds/reverse_beep".
+    static std::vector<float> BlinkRelay();
+    static std::vector<float> ReverseBeep();
+    // Writes the samples as a WAV file, making its folder; false with the reason when it can't.
+    static bool WriteWav(const std::filesystem::path& file, const std::vector<float>& mono, std::string& error);
 
     // The driving sounds (TruckSounds_Drive.cpp), by name under "Sounds/truck/". Loops join their
     // end to their start without a step.

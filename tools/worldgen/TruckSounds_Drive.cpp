@@ -273,3 +273,23 @@ std::vector<TruckSounds::Clip> TruckSounds::DriveSounds()
         {"engine_stop", false, EngineStop()},
     };
 }
+
+// The indicator relay: a tick and, 0.65 s later, a softer tock, once a second as the lamps blink.
+std::vector<float> TruckSounds::BlinkRelay()
+{
+    const auto click = [](double since, double hz) { return since < 0 ? 0.0 : Sine(hz, since) * std::exp(-since * 220); };
+    return Loop(1.0, 0.5, [&](double t) {
+        const double phase = std::fmod(t, 1.0);
+        return click(phase, 1800) + 0.6 * click(phase - 0.65, 1400);
+    });
+}
+
+// The reverse beeper: half a second of tone, half a second of quiet, with soft edges.
+std::vector<float> TruckSounds::ReverseBeep()
+{
+    return Loop(1.0, 0.5, [](double t) {
+        const double phase = std::fmod(t, 1.0);
+        const double edge = std::clamp(std::min(phase, 0.5 - phase) / 0.01, 0.0, 1.0);
+        return phase < 0.5 ? edge * (Sine(1000, t) + 0.2 * Sine(3000, t)) : 0.0;
+    });
+}

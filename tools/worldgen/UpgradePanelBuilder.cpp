@@ -52,7 +52,8 @@ std::string Upper(std::string text)
 void AddRoleButton(ContentObject& panel, const char* name, const char* role, const char* icon, const char* caption, double x,
                    Rgb colour)
 {
-    ContentObject& button = panel.Child(name).At({x, 40, 0});
+    // Above the pause bar, which stays at the screen's bottom edge.
+    ContentObject& button = panel.Child(name).At({x, 140, 0});
     OrderedJson plate = Plate(colour, 1, 220, 56);
     plate["anchor"] = Array({0.5, 1});
     button.With(std::move(plate)).With({{"type", "ui::HitBox"}}).With(Pressable(colour));
@@ -85,7 +86,7 @@ ContentObject UpgradePanelBuilder::Panel() const
     ContentObject panel("panel_upgradetruck");
     panel.Inactive().With({{"type", "ui::Widget"}, {"fillParent", true}});
 
-    ContentObject& total = panel.Child("Total").At({0, 120, 0});
+    ContentObject& total = panel.Child("Total").At({0, 220, 0});
     OrderedJson back = Plate({0.06, 0.07, 0.09}, 0.7, 300, 56);
     back["anchor"] = Array({0.5, 1});
     total.With(std::move(back));
@@ -95,6 +96,7 @@ ContentObject UpgradePanelBuilder::Panel() const
 
     AddRoleButton(panel, "btn_paint", "paint_upgrade_truck", "upgrade_truck", "PAINT", -240, {0.12, 0.45, 0.75});
     AddRoleButton(panel, "btn_apply", "apply_truck_upgrades", "ok", "BUY", 240, {0.12, 0.58, 0.22});
+    AddRoleButton(panel, "btn_back", "back_pause", "close", "BACK", 0, {0.35, 0.35, 0.38});
 
     ContentObject& lists = panel.Child("Lists");
     for (const TuningCatalogue::GroupRow& row : catalogue_.Groups()) AddList(lists, row);
@@ -182,6 +184,15 @@ OrderedJson* FindRoot(OrderedJson& scene, const std::string& name)
     return nullptr;
 }
 
+OrderedJson* FindChild(OrderedJson& object, const std::string& name)
+{
+    if (!object.contains("children") || !object["children"].is_array()) return nullptr;
+    for (OrderedJson& child : object["children"]) {
+        if (child.is_object() && child.value("name", "") == name) return &child;
+    }
+    return nullptr;
+}
+
 OrderedJson* FindComponent(OrderedJson& object, const std::string& type)
 {
     if (!object.contains("components") || !object["components"].is_array()) return nullptr;
@@ -196,16 +207,19 @@ OrderedJson* FindComponent(OrderedJson& object, const std::string& type)
 bool UpgradePanelBuilder::AddTo(OrderedJson& scene, std::string& error) const
 {
     OrderedJson* hud = FindRoot(scene, "HUD");
+    OrderedJson* pause = hud ? FindChild(*hud, "Panel_Pause") : nullptr;
+    OrderedJson* panels = pause ? FindChild(*pause, "Panels") : nullptr;
     OrderedJson* menuObject = FindRoot(scene, MenuName);
     OrderedJson* menu = menuObject ? FindComponent(*menuObject, "PauseMenu") : nullptr;
-    if (!hud || !menu) {
-        error = "the gameplay scene has no root \"HUD\" or no root \"PauseMenu\" with a PauseMenu";
+    if (!panels || !menu) {
+        error = "the gameplay scene has no \"HUD/Panel_Pause/Panels\" or no root \"PauseMenu\" with a PauseMenu";
         return false;
     }
-    if (!hud->contains("children")) (*hud)["children"] = OrderedJson::array();
-    (*hud)["children"].push_back(Panel().ToJson());
+    if (!panels->contains("children")) (*panels)["children"] = OrderedJson::array();
+    (*panels)["children"].push_back(Panel().ToJson());
 
     const std::string panel = PanelPath;
+    (*menu)["panel_upgradetruck"] = Components::Ref(panel);
     (*menu)["val_total_upgrades_cost"] = Components::Ref(panel + "/Total/val_total_upgrades_cost");
     for (const TuningCatalogue::GroupRow& row : catalogue_.Groups()) {
         const std::string list = panel + "/Lists/" + ListField(row.group);

@@ -11,13 +11,13 @@
 // with the flag lists' containers and the button template the pause menu clones for each flag.
 class UpgradePanelBuilder {
 public:
-    static constexpr const char* PanelPath = "HUD/panel_upgradetruck";
+    static constexpr const char* PanelPath = "HUD/Panel_Pause/Panels/panel_upgradetruck";
     static constexpr const char* MenuName = "PauseMenu";
 
     explicit UpgradePanelBuilder(const TuningCatalogue& catalogue) : catalogue_(catalogue) {}
 
-    // Adds the panel under the root "HUD" and links it into the root "PauseMenu"'s component;
-    // false, with the reason, when the scene lacks either.
+    // Adds the panel beside the other pause panels (so it shows only while paused) and links it
+    // into the root "PauseMenu"'s component; false, with the reason, when the scene lacks either.
     bool AddTo(OrderedJson& scene, std::string& error) const;
     ContentObject Panel() const;
 

@@ -3,6 +3,7 @@
 #include "tools/worldgen/ExplosiveCargoPieces.h"
 #include "tools/worldgen/GarageModelPieces.h"
 #include "tools/worldgen/RemoteTemplateBuilder.h"
+#include "tools/worldgen/TruckLampPieces.h"
 #include "tools/worldgen/TruckSoundBuilder.h"
 #include "tools/worldgen/TuningSpawnBuilder.h"
 
@@ -261,6 +262,69 @@ OrderedJson AirBrakeSound(int variant)
     return sound;
 }
 
+OrderedJson LoopSound(const std::string& clip)
+{
+    OrderedJson sound;
+    sound["type"] = "AudioSource";
+    sound["clip"] = AssetRef(clip);
+    sound["loop"] = true;
+    sound["playOnAwake"] = false;
+    sound["spatialBlend"] = 1.0;
+    sound["minDistance"] = 5.0;
+    return sound;
+}
+
+// A rear-view mirror's camera at the mirror, looking back along the truck's side and a little
+// out; off until the cab view wants the mirrors.
+OrderedJson MirrorCamera()
+{
+    OrderedJson camera;
+    camera["type"] = "Camera";
+    camera["enabled"] = false;
+    camera["fieldOfView"] = 35;
+    camera["nearClip"] = 0.3;
+    camera["farClip"] = 300;
+    camera["depth"] = -1;
+    return camera;
+}
+
+// What the road truck signals with: its lamps under "Lights", the headlights' pool of light, the
+// indicator, reverse and horn loops under "Sounds", the mirrors with their cameras and the wipers.
+void AddSignalPieces(ContentObject& root, ContentObject& lights, ContentObject& sounds, double front, double rear, double cabZ,
+                     double cabY)
+{
+    const std::string rootName = root.Name();
+    const auto ref = [&rootName](const std::string& path) { return Components::Ref(rootName + "/" + path); };
+    OrderedJson& vehicle = root.Component("Vehicle");
+    TruckLampPieces::AddLamps(lights, rootName + "/Lights", front, rear);
+    TruckLampPieces::LinkLamps(vehicle, rootName + "/Lights");
+    OrderedJson projector = TruckLampPieces::HeadlightProjector();
+    projector["enabled"] = false;
+    root.Child("projection_light").At({0, 1.2, front + 0.2}).Rotated({10, 0, 0}).With(std::move(projector));
+    vehicle["projection_light"] = ref("projection_light");
+
+    sounds.Child("Blink").With(LoopSound("Sounds/blink"));
+    sounds.Child("Reverse").With(LoopSound("Sounds/reverse_beep"));
+    sounds.Child("Horn").With(LoopSound(RemoteTemplateBuilder::HornClip));
+    vehicle["sound_blink"] = ref("Sounds/Blink");
+    vehicle["sound_reverse"] = ref("Sounds/Reverse");
+    vehicle["sound_horn"] = ref("Sounds/Horn");
+
+    OrderedJson mirrors = OrderedJson::array();
+    for (double side : {-1.0, 1.0}) {
+        const std::string s = side < 0 ? "L" : "R";
+        root.Child("RearCam" + s).At({side * 1.45, cabY + 0.3, cabZ + 0.9}).Yawed(180 - side * 10).With(MirrorCamera());
+        vehicle["RearCam" + s] = ref("RearCam" + s);
+        for (const auto& child : lights.Children()) {
+            if (child->Name() == "Mirror" + s) child->With({{"type", "Mirror"}});
+        }
+        mirrors.push_back(ref("Lights/Mirror" + s));
+    }
+    vehicle["mirrors"] = std::move(mirrors);
+    root.With({{"type", "Wipers"}});
+    vehicle["wipers"] = Components::Ref(rootName);
+}
+
 OrderedJson TrailerComponent()
 {
     OrderedJson trailer;
@@ -367,6 +431,7 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         root.Child("EnginePosition").At({0, 1.0, front});
         root.With(TruckSoundBuilder::TruckSounds(rootName, "EnginePosition"));
         root.Child("Shadow").At({0, 0.02, (front + rear) / 2}).Scaled({2.6, 0.01, front - rear + 3.5}).With(Components::Box({0, 0, 0}, false));
+        AddSignalPieces(root, lights, sounds, cabZ + 1.17, chassisZ - chassisLength / 2 - 0.02, cabZ, cabY);
     }
     // Where the parts of the tuning go; the road truck flies a copy of the small flag in its cab.
     const TuningSpawnBuilder::Frame frame{cabZ, cabY, chassisZ - chassisLength / 2};
@@ -513,18 +578,6 @@ ContentObject* ChildNamed(ContentObject& parent, const std::string& name)
     return nullptr;
 }
 
-// A lamp that shows a glow box while lit.
-OrderedJson& AddLamp(ContentObject& lights, const std::string& trailerName, const std::string& name, Vec3 at, Rgb glow)
-{
-    ContentObject& lamp = lights.Child(name).At(at);
-    lamp.Child("Glow").Inactive().Scaled({0.25, 0.12, 0.05}).With(Components::Box(glow, false));
-    OrderedJson& light = lamp.Component("VehicleLight");
-    light["halo"] = true;
-    light["has_flares"] = true;
-    light["flares"] = OrderedJson::array({Components::Ref(trailerName + "/Lights/" + name + "/Glow")});
-    return light;
-}
-
 } // namespace
 
 // The officer of a police check walks up to the driver's door.
@@ -552,11 +605,14 @@ void VehicleTemplateBuilder::AddCouplingPieces(ContentObject& trailer, const Tra
     const double lampY = 0.9 - HitchHeight;
     if (lights) {
         const Rgb red{1, 0.1, 0.05}, amber{1, 0.6, 0.05}, white{1, 1, 0.95};
-        AddLamp(*lights, name, "Stops", {0, lampY + 0.2, rearZ}, red);
-        AddLamp(*lights, name, "BlinkerL", {-halfWidth + 0.1, lampY, rearZ}, amber);
-        AddLamp(*lights, name, "BlinkerR", {halfWidth - 0.1, lampY, rearZ}, amber);
-        AddLamp(*lights, name, "Reverse", {0, lampY - 0.2, rearZ}, white);
-        AddLamp(*lights, name, "Markers", {0, lampY + 0.4, rearZ}, amber);
+        const auto addLamp = [&](const char* lamp, Vec3 at, Rgb glow) {
+            TruckLampPieces::AddLamp(*lights, name + "/Lights", lamp, at, glow, {0.25, 0.12, 0.05});
+        };
+        addLamp("Stops", {0, lampY + 0.2, rearZ}, red);
+        addLamp("BlinkerL", {-halfWidth + 0.1, lampY, rearZ}, amber);
+        addLamp("BlinkerR", {halfWidth - 0.1, lampY, rearZ}, amber);
+        addLamp("Reverse", {0, lampY - 0.2, rearZ}, white);
+        addLamp("Markers", {0, lampY + 0.4, rearZ}, amber);
         script["stops"] = Components::Ref(name + "/Lights/Stops");
         script["blinkers_left"] = Components::Ref(name + "/Lights/BlinkerL");
         script["blinkers_right"] = Components::Ref(name + "/Lights/BlinkerR");

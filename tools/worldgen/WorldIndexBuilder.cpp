@@ -1,6 +1,7 @@
 #include "tools/worldgen/WorldIndexBuilder.h"
 
 #include "tools/worldgen/CompanyLayout.h"
+#include "tools/worldgen/PlaceMapBuilder.h"
 
 #include "career/MapNames.h"
 
@@ -79,7 +80,12 @@ ContentObject WorldIndexBuilder::RoadNodesTemplate() const
     int count = 0;
     auto node = [&](Vec2 at) { root.Child("node" + std::to_string(count++)).At(Vec3::On(at)); };
     for (const CityRow& city : tables_.cities) {
-        node(city.position);
+        // Nodes must lie on the roads: an off-road place's centre is its junction, a city's is a block.
+        if (city.IsCity()) {
+            for (Vec2 junction : PlaceMapBuilder::StreetJunctions()) node(city.position + junction);
+        } else {
+            node(city.position);
+        }
         for (const WorldGraph::Exit& exit : graph_.ExitsOf(city.id)) node(city.position + exit.direction * graph_.RadiusOf(city.id));
     }
     for (size_t l = 0; l < tables_.links.size(); ++l) {

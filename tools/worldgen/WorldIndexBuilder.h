@@ -14,7 +14,8 @@ public:
     OrderedJson WorldData() const;
     // "World/Cities": one object per city with its companies' points.
     ContentObject CitiesTemplate() const;
-    // "World/RoadNodes": points along every road of every map, for the nearest-node search.
+    // "World/RoadNodes": points on the roads of every map (a city's street junctions, an off-road
+    // place's centre, every place's exits, every 250 m along every link), for the nearest-node search.
     ContentObject RoadNodesTemplate() const;
 
 private:

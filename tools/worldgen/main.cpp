@@ -14,6 +14,7 @@
 #include "tools/worldgen/MainMenuSceneBuilder.h"
 #include "tools/worldgen/MapTemplates.h"
 #include "tools/worldgen/PlaceMapBuilder.h"
+#include "tools/worldgen/RailwayCrossingBuilder.h"
 #include "tools/worldgen/RemoteTemplateBuilder.h"
 #include "tools/worldgen/RoadNavMeshBuilder.h"
 #include "tools/worldgen/TrafficTemplateBuilder.h"
@@ -151,7 +152,8 @@ int main(int argc, char** argv)
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
-    if (!TruckSounds::WriteAll(resources, error) || !RoadsideProps::WriteAll(resources, error)) {
+    if (!TruckSounds::WriteAll(resources, error) || !RoadsideProps::WriteAll(resources, error) ||
+        !RailwayCrossingBuilder::WriteSounds(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }

@@ -29,6 +29,34 @@ TEST_F(PolylineTest, TheRibbonSpansTheWidthAcrossTheLineInTheGroundPlane)
     EXPECT_EQ(line.RibbonMesh()->TriangleCount(), 4);
 }
 
+TEST_F(PolylineTest, CapsDrawBothEndsOnAlongTheirSegments)
+{
+    struct Case {
+        std::vector<Vector3> points;
+        float cap;
+        Vector3 min, max;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}, {0, 0, 100}}, 25, {-5, 0, -25}, {5, 0, 125}},
+        {{{0, 0, 0}, {0, 0, 100}, {100, 0, 100}}, 25, {-5, 0, -25}, {125, 0, 105}},
+        {{{0, 0, 0}, {0, 0, 100}}, 0, {-5, 0, 0}, {5, 0, 100}},
+        // A zero-length end segment has no direction to run on along.
+        {{{0, 0, 0}, {0, 0, 0}, {0, 0, 100}}, 25, {-5, 0, 0}, {5, 0, 125}},
+    };
+    for (const Case& c : cases) {
+        line.points = c.points;
+        line.width = 10;
+        line.capLength = c.cap;
+        line.Apply();
+        const Bounds bounds = line.RibbonMesh()->LocalBounds();
+        for (int axis : {0, 2}) {
+            EXPECT_NEAR(bounds.Min()[axis], c.min[axis], 1e-3f) << "cap " << c.cap << ", axis " << axis;
+            EXPECT_NEAR(bounds.Max()[axis], c.max[axis], 1e-3f) << "cap " << c.cap << ", axis " << axis;
+        }
+        EXPECT_EQ(line.points, c.points) << "the caps are drawn, the points stay";
+    }
+}
+
 TEST_F(PolylineTest, TheRibbonFacesUpSoATopDownCameraSeesIt)
 {
     line.points = {{0, 0, 0}, {10, 0, 0}};
@@ -51,6 +79,10 @@ TEST_F(PolylineTest, ItDrawsOnItsObjectsLayerInItsOwnColour)
     auto* renderer = object.GetComponent<MeshRenderer>();
     ASSERT_TRUE(renderer);
     EXPECT_EQ(renderer->SharedMaterial()->color, Color::magenta);
+    EXPECT_EQ(renderer->SharedMaterial()->shader, "Unlit");
+    line.shader = "Unlit/Transparent";
+    line.Apply();
+    EXPECT_EQ(renderer->SharedMaterial()->shader, "Unlit/Transparent");
     EXPECT_TRUE(renderer->SharedMaterial()->mainTexture);
     EXPECT_EQ(RenderWorld::Current().BuildView(camera).renderers.size(), 1u);
     camera.cullingMask = ~(1u << 18);

@@ -16,12 +16,14 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteLibrary.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextList.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -140,6 +142,19 @@ TEST_F(TextInputTest, APressFocusesItAndTypingReachesOnlyTheFocusedInput)
     EXPECT_EQ(submits, 1);
 }
 
+TEST_F(TextInputTest, AFocusedInputTurnsTheWindowsTextInputOnUntilItLosesTheFocus)
+{
+    engine.RunFrame();
+    EXPECT_FALSE(Screen::TextInputActive());
+    input.Tap({150, 110});
+    engine.RunFrame();
+    ASSERT_TRUE(field.Focused());
+    EXPECT_TRUE(Screen::TextInputActive()) << "a window sends typed characters only while text input is on";
+    field.RemoveFocus();
+    engine.RunFrame();
+    EXPECT_FALSE(Screen::TextInputActive());
+}
+
 TEST_F(TextInputTest, KeepsOneLineWithinTheCharacterLimit)
 {
     field.characterLimit = 5;
@@ -180,6 +195,35 @@ TEST_F(TextInputTest, ASubmitListenerThatIsDestroyedIsNotCalled)
     field.Submit();
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(submits, 2);
+}
+
+TEST_F(TextInputTest, AChangeIsAnnouncedOnlyWhenTheValueChanges)
+{
+    int changes = 0;
+    field.onChange.Add([&changes] { ++changes; });
+    field.characterLimit = 4;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* value;
+        int changes;
+    };
+    const Step steps[] = {
+        {"typing", [&] { field.Insert("ab"); }, "ab", 1},
+        {"control characters only", [&] { field.Insert("\n\t"); }, "ab", 1},
+        {"typing up to the limit", [&] { field.Insert("cdef"); }, "abcd", 2},
+        {"typing past the limit", [&] { field.Insert("x"); }, "abcd", 2},
+        {"deleting", [&] { field.DeleteBackward(); }, "abc", 3},
+        {"setting the same value", [&] { field.SetValue("abc"); }, "abc", 3},
+        {"setting another value", [&] { field.SetValue("zz"); }, "zz", 4},
+        {"setting it empty", [&] { field.SetValue(""); }, "", 5},
+        {"deleting from nothing", [&] { field.DeleteBackward(); }, "", 5},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(field.value, step.value) << step.what;
+        EXPECT_EQ(changes, step.changes) << step.what;
+    }
 }
 
 // ---- Progress bar and slider

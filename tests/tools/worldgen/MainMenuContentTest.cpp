@@ -60,6 +60,12 @@ TEST_F(MainMenuContentTest, EveryButtonCarriesOneRoleAndReachesTheMenu)
     std::map<std::string, std::string> roleOf; // button path -> its flag
     ForEachObject([&](const std::string& path, const Json& object) {
         if (!Component(object, "ui::Button")) return;
+        // The server list's join control is bound to the server list itself, not to a menu role.
+        if (const Json* join = Component(object, "JoinServerButton")) {
+            EXPECT_FALSE(Component(object, "MainMenu_Buttons")) << path;
+            EXPECT_EQ((*join)["multiplayer"]["ref"], "Multiplayer") << path;
+            return;
+        }
         int handlers = 0;
         for (const Json& component : object["components"]) handlers += component.value("type", "") == "MainMenu_Buttons";
         ASSERT_EQ(handlers, 1) << path;

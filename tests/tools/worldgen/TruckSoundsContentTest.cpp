@@ -100,6 +100,32 @@ TEST_F(TruckSoundsContentTest, EachLoopJoinsItsEndToItsStartWithoutAClick)
     }
 }
 
+TEST_F(TruckSoundsContentTest, EveryRoadTruckLoopsItsIndicatorReverseBeeperAndHornSeamlessly)
+{
+    for (const Json& row : WorldSurvey::Get().trucks["trucks"]) {
+        const std::string path = "Trucks/truck" + std::to_string(row["id"].get<int>());
+        SceneObject* truck = Load(path);
+        ASSERT_NE(truck, nullptr);
+        const auto* vehicle = truck->GetComponent<Vehicle>();
+        ASSERT_NE(vehicle, nullptr) << path;
+        for (const Ref<AudioSource>* loop : {&vehicle->sound_blink, &vehicle->sound_reverse, &vehicle->sound_horn}) {
+            ASSERT_TRUE(*loop) << path;
+            ASSERT_TRUE((*loop)->clip) << path;
+            EXPECT_TRUE((*loop)->loop) << path;
+            EXPECT_FALSE((*loop)->playOnAwake) << path;
+        }
+    }
+    const auto* vehicle = Load("Trucks/truck0")->GetComponent<Vehicle>();
+    for (const Ref<AudioSource>* loop : {&vehicle->sound_blink, &vehicle->sound_reverse}) {
+        const std::vector<float>& s = (*loop)->clip->Samples();
+        ASSERT_EQ(s.size(), 22050u) << "a second, one blink cycle";
+        float largest = 0;
+        for (size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largest) << (*loop)->Owner().name << ": the join is no step of its own";
+        EXPECT_LE(std::abs(s.back()), 0.05f) << (*loop)->Owner().name << ": it ends in quiet, as it starts";
+    }
+}
+
 TEST_F(TruckSoundsContentTest, TheDrivingSoundsAreSmall)
 {
     const std::filesystem::path folder = std::filesystem::path(GAME_GENERATED_CONTENT_DIR) / "resources/Sounds/truck";

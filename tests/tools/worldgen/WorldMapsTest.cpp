@@ -221,7 +221,8 @@ const std::map<std::string, int>& LayerByName()
         for (const char* name : {"Warehouse", "Motel", "FuelShop", "Garage", "Hall", "Barn", "Shed", "Chimney", "Silo",
                                  "FuelCanopyPost"})
             table[name] = 14;
-        for (const char* name : {"Post", "Head", "Bench", "Barrier0", "Barrier1", "PoliceCar", "Bar"}) table[name] = 15;
+        for (const char* name : {"Wagon0", "Wagon1", "Wagon2"}) table[name] = 14;
+        for (const char* name : {"Post", "Head", "Bench", "PoliceCar", "Bar", "Red", "Yellow", "Green", "Lens", "Halo"}) table[name] = 15;
         for (const char* name : {"Trunk", "Crown", "CropRow"}) table[name] = 16;
         for (const char* name : {"Yard", "UnloadBay", "Parking", "SlipRoadIn", "SlipRoadOut", "FuelForecourt",
                                  "GarageApron", "MotelParking", "Stripe", "Rail"})
