@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,7 +48,7 @@ std::set<std::string> ServerTimes(const std::string& log)
 }
 
 // From the main menu into a drive on the server at the address: the multiplayer button, the
-// servers button, the address typed into its field and the join button. Panels slide open and
+// servers button, the address typed into its field and taken with Return, and the join button. Panels slide open and
 // typed text arrives a frame later, hence the waits.
 std::string IntoTheDrive(const std::string& address)
 {
@@ -61,6 +62,8 @@ std::string IntoTheDrive(const std::string& address)
     {"tap": "Canvas/Panel_Multiplayer_Rooms/Address", "within": 5},
     {"wait": 0.5},
     {"type": ")" + address + R"("},
+    {"wait": 0.5},
+    {"hold": "return", "seconds": 0.1},
     {"wait": 0.5},
     {"tap": "btn_join", "within": 5},
     {"expect": {"log": "drive started"}, "within": 60},)";
@@ -96,10 +99,13 @@ TEST(ServerPlayTwoGames, EachSeesTheOthersTruckAndChatTheServersSkyAndTheOtherLe
     const std::string address = "127.0.0.1:" + std::to_string(game.Port());
     const std::vector<std::string> services = {"--master-server", masterAddress};
 
+    // Ana drives off the start before Joey comes: a truck made where the other's stands would
+    // throw the other's truck away.
     const std::string anaScript = R"({"steps": [)" + IntoTheDrive(address) + R"(
+    {"hold": "w", "seconds": 6},
     {"expect": {"log": "server play: Joey connected!"}, "within": 120},
-    {"hold": "w", "seconds": 4},
-    {"wait": 3},)" + Say("yo Bud") + R"(
+    {"hold": "w", "seconds": 3},
+    {"wait": 4},)" + Say("yo Bud") + R"(
     {"expect": {"log": "server play: chat Joey: good day"}, "within": 60},
     {"wait": 12}
 ]})";
@@ -115,6 +121,7 @@ TEST(ServerPlayTwoGames, EachSeesTheOthersTruckAndChatTheServersSkyAndTheOtherLe
     GameProcess ana(folder / "ana", anaScript, services, [] { Level::SetMPUsername("Ana"); });
     ASSERT_TRUE(ana.Started());
     ASSERT_TRUE(ana.WaitForLog("drive started", 120s)) << ana.Log();
+    std::this_thread::sleep_for(6s);
     GameProcess joey(folder / "joey", joeyScript, services, [] { Level::SetMPUsername("Joey"); });
     ASSERT_TRUE(joey.Started());
 
@@ -144,8 +151,9 @@ TEST(ServerPlayTwoGames, EachSeesTheOthersTruckAndChatTheServersSkyAndTheOtherLe
     std::vector<std::string> shared;
     for (const std::string& time : anaTimes)
         if (joeyTimes.contains(time)) shared.push_back(time);
-    EXPECT_FALSE(shared.empty()) << anaLog << "\n----\n" << joeyLog;
-    fs::remove_all(folder);
+    EXPECT_FALSE(shared.empty());
+    // A failure keeps both games' folders, logs and scripts to look at.
+    if (!HasFailure()) fs::remove_all(folder);
 }
 
 } // namespace
