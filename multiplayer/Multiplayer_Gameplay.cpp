@@ -9,6 +9,7 @@
 #include "multiplayer/Multiplayer_Main.h"
 #include "multiplayer/Player.h"
 #include "multiplayer/ReceivedPose.h"
+#include "multiplayer/RemoteNameLabel.h"
 #include "multiplayer/SpawnMessage.h"
 #include "multiplayer/StatsUpdateMessage.h"
 #include "multiplayer/TimeWeatherMessage.h"
@@ -49,10 +50,7 @@ REGISTER_COMPONENT(Multiplayer_Gameplay, FIELD(main_gameplay), FIELD(hud_parent)
 namespace {
 
 constexpr int ServerPlay = 1;
-constexpr int Unchanged = -50;
 constexpr int ReadyValue = 1;
-constexpr int HazardsOff = 10;
-constexpr int HazardsOn = 20;
 constexpr int SpawnTrailerChange = 1;
 constexpr int DestroyTrailerChange = -1;
 constexpr int WeatherKinds = 6;
@@ -383,26 +381,8 @@ void Multiplayer_Gameplay::SpawnPlayer(const SpawnMessage& spawn)
 
 void Multiplayer_Gameplay::MakeNameLabel(Player& player)
 {
-    VehicleMultiplayer* truck = player.veh_mp.Get();
-    if (!hud_template || !truck) return;
-    SceneObject* copy =
-        Instantiate(*hud_template, {}, Quaternion::Identity(), hud_parent ? &hud_parent->transform() : nullptr);
-    if (!copy) return;
-    copy->name = "Name " + player.username;
-    copy->SetActive(true);
-    ui::FloatingLabel* label = copy->GetComponentInChildren<ui::FloatingLabel>(true);
-    if (!label) {
-        Log::Error("server play: the name label template holds no floating label");
-        Destroy(copy);
-        return;
-    }
-    label->target = truck->hud_text_pos ? truck->hud_text_pos.Get() : &truck->Owner();
-    label->fontSize = NameFontSize;
-    label->color = Color::white;
-    // Shown for the truck's whole stay: it goes with the truck.
-    label->text = player.username;
-    truck->hud_text = label;
-    player.name_label = copy;
+    if (hud_template && player.veh_mp)
+        player.name_label = MakeRemoteNameLabel(*hud_template, hud_parent.Get(), *player.veh_mp, player.username, NameFontSize);
 }
 
 void Multiplayer_Gameplay::AddRow(Player& player)
@@ -439,15 +419,7 @@ void Multiplayer_Gameplay::TruckHandler(const TruckMessage& pose)
         Log::Warning("server play: a pose of player ", pose.conn_id, " that is no place; dropped");
         return;
     }
-    const float now = Clock::Time();
-    truck->syncTime = 0;
-    truck->syncDelay = now - truck->lastSynchronizationTime;
-    truck->lastSynchronizationTime = now;
-    truck->syncEndPosition = truck->syncPosition + truck->syncVelocity * truck->syncDelay;
-    truck->syncStartPosition = truck->Owner().transform().Position();
-    truck->syncPosition = pose.position;
-    truck->syncRotation = Quaternion::FromEuler(pose.rotation);
-    truck->syncSpeed = pose.speed;
+    truck->TakePose(pose.position, pose.rotation, pose.speed);
 }
 
 void Multiplayer_Gameplay::OnTruckStats(const TruckStatsMessage& stats)
@@ -455,19 +427,7 @@ void Multiplayer_Gameplay::OnTruckStats(const TruckStatsMessage& stats)
     Player* player = SenderOf(stats.conn_id);
     VehicleMultiplayer* truck = player ? player->veh_mp.Get() : nullptr;
     if (!truck) return;
-    if (stats.horn != Unchanged) truck->Horn(stats.horn == 1);
-    if (stats.blinkers != Unchanged) {
-        if (stats.blinkers < HazardsOff) {
-            if (stats.blinkers >= -1 && stats.blinkers <= 1) truck->TurnSignals(stats.blinkers);
-        } else if (stats.blinkers == HazardsOff) {
-            truck->Hazards(false);
-        } else if (stats.blinkers == HazardsOn) {
-            truck->Hazards(true);
-        }
-    }
-    if (stats.headlights != Unchanged) truck->Headlights(stats.headlights);
-    if (stats.stoplights != Unchanged) truck->StopLights(stats.stoplights);
-    if (stats.rearlights != Unchanged) truck->RearLights(stats.rearlights);
+    truck->TakeStats(stats.horn, stats.blinkers, stats.headlights, stats.stoplights, stats.rearlights);
 }
 
 void Multiplayer_Gameplay::OnPlayerDespawned(uint32_t conn_id)

@@ -19,21 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct Place {
-    double x = 0, y = 0, z = 0;
-};
-
-double Distance(Place a, Place b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
-
-// The place a line of the log gives: "room play: as MOMENT, WHOSE truck at (x, y, z)".
-std::optional<Place> Logged(const std::string& log, const std::string& moment, const std::string& whose)
-{
-    const std::regex line("room play: as " + moment + ", " + whose + " at \\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)");
-    std::smatch match;
-    if (!std::regex_search(log, match, line)) return std::nullopt;
-    return Place{std::stod(match[1]), std::stod(match[2]), std::stod(match[3])};
-}
-
 // From the main menu to the room panel, named: the multiplayer button, the name typed into its
 // field, the rooms button. Panels slide open and typed text arrives a frame later, hence the waits.
 std::string ToTheRoomPanel(const std::string& name)
@@ -102,10 +87,10 @@ TEST(RoomLobbyTwoGames, TheHostPicksAJobTheJoinerJoinsAtRandomAndEachSeesTheOthe
     EXPECT_NE(hostJob[1], "-1");
 
     // The host quits first: each game logs where both trucks stand at that moment, one record apart.
-    const auto hostOwn = Logged(hostLog, "the game ends", "own truck");
-    const auto hostSeesJoiner = Logged(hostLog, "the game ends", "truck of Joey");
-    const auto joinerSeesHost = Logged(joinerLog, "Hosty leaves", "truck of Hosty");
-    const auto joinerOwn = Logged(joinerLog, "Hosty leaves", "own truck");
+    const auto hostOwn = PlaceInLog(hostLog, "room play", "the game ends", "own truck");
+    const auto hostSeesJoiner = PlaceInLog(hostLog, "room play", "the game ends", "truck of Joey");
+    const auto joinerSeesHost = PlaceInLog(joinerLog, "room play", "Hosty leaves", "truck of Hosty");
+    const auto joinerOwn = PlaceInLog(joinerLog, "room play", "Hosty leaves", "own truck");
     ASSERT_TRUE(hostOwn && hostSeesJoiner) << hostLog;
     ASSERT_TRUE(joinerSeesHost && joinerOwn) << joinerLog;
     EXPECT_LT(Distance(*hostOwn, *joinerSeesHost), 5.0) << "the joiner sees the host's truck where the host drove it";

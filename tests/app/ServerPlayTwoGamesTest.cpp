@@ -23,21 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct Place {
-    double x = 0, y = 0, z = 0;
-};
-
-double Distance(Place a, Place b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
-
-// The place a line of the log gives: "server play: as MOMENT, WHOSE at (x, y, z)".
-std::optional<Place> Logged(const std::string& log, const std::string& moment, const std::string& whose)
-{
-    const std::regex line("server play: as " + moment + ", " + whose + " at \\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)");
-    std::smatch match;
-    if (!std::regex_search(log, match, line)) return std::nullopt;
-    return Place{std::stod(match[1]), std::stod(match[2]), std::stod(match[3])};
-}
-
 // Every time and weather of the server that the drive took.
 std::set<std::string> ServerTimes(const std::string& log)
 {
@@ -134,17 +119,17 @@ TEST(ServerPlayTwoGames, EachSeesTheOthersTruckAndChatTheServersSkyAndTheOtherLe
     EXPECT_EQ(joeyExit, 0) << joeyLog;
 
     // Ana quits first: each game logs where both trucks stand at that moment.
-    const auto anaOwn = Logged(anaLog, "the game ends", "own truck");
-    const auto anaSeesJoey = Logged(anaLog, "the game ends", "truck of Joey");
-    const auto joeySeesAna = Logged(joeyLog, "Ana leaves", "truck of Ana");
-    const auto joeyOwn = Logged(joeyLog, "Ana leaves", "own truck");
+    const auto anaOwn = PlaceInLog(anaLog, "server play", "the game ends", "own truck");
+    const auto anaSeesJoey = PlaceInLog(anaLog, "server play", "the game ends", "truck of Joey");
+    const auto joeySeesAna = PlaceInLog(joeyLog, "server play", "Ana leaves", "truck of Ana");
+    const auto joeyOwn = PlaceInLog(joeyLog, "server play", "Ana leaves", "own truck");
     ASSERT_TRUE(anaOwn && anaSeesJoey) << anaLog;
     ASSERT_TRUE(joeySeesAna && joeyOwn) << joeyLog;
     EXPECT_LT(Distance(*anaOwn, *joeySeesAna), 5.0) << "Joey sees Ana's truck where Ana drove it";
     EXPECT_LT(Distance(*joeyOwn, *anaSeesJoey), 5.0) << "Ana sees Joey's truck where Joey drove it";
     EXPECT_GT(Distance(*anaOwn, *joeyOwn), 1.0) << "two trucks, not one seen twice";
     // After Ana left, Joey's drive has no truck of hers.
-    EXPECT_FALSE(Logged(joeyLog, "the game ends", "truck of Ana")) << joeyLog;
+    EXPECT_FALSE(PlaceInLog(joeyLog, "server play", "the game ends", "truck of Ana")) << joeyLog;
 
     // The server's time and weather reached both skies: some of the same minutes in both drives.
     const std::set<std::string> anaTimes = ServerTimes(anaLog), joeyTimes = ServerTimes(joeyLog);

@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,3 +116,22 @@ private:
     pid_t pid_ = -1;
     std::optional<int> exitCode_;
 };
+
+// A place a scripted game logged, and how far apart two are.
+struct LoggedPlace {
+    double x = 0, y = 0, z = 0;
+};
+inline double Distance(LoggedPlace a, LoggedPlace b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+// The place a line "<play>: as MOMENT, WHOSE at (x, y, z)" of the log gives, as room and server
+// play log where the trucks stand when a player leaves or the game ends.
+inline std::optional<LoggedPlace> PlaceInLog(const std::string& log, const std::string& play, const std::string& moment,
+                                             const std::string& whose)
+{
+    const std::regex line(play + ": as " + moment + ", " + whose + " at \\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)");
+    std::smatch match;
+    if (!std::regex_search(log, match, line)) return std::nullopt;
+    return LoggedPlace{std::stod(match[1]), std::stod(match[2]), std::stod(match[3])};
+}
