@@ -36,6 +36,7 @@
 #include "traffic/AI_Traffic.h"
 #include "truck/CBRadio.h"
 #include "truck/CameraController.h"
+#include "truck/GamepadButtons.h"
 #include "truck/InputController.h"
 #include "truck/Vehicle.h"
 #include "truck/VehicleController.h"
@@ -87,7 +88,7 @@ REGISTER_COMPONENT(MainGameplay,
                    // start-up
                    FIELD(coins_sound),
                    FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),
-                   FIELD(GarageCam), FIELD(main_camera), FIELD(minimap), FIELD(pause_menu), FIELD(multiplayer_gpgs),
+                   FIELD(GarageCam), FIELD(main_camera), FIELD(minimap), FIELD(pause_menu), FIELD(gamepadButtons), FIELD(multiplayer_gpgs),
                    FIELD(multiplayer_gameplay), FIELD(chat_textarea), FIELD(chat_input),
                    FIELD(sky_script), FIELD(sky_transform), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
                    FIELD(speed_unit_label), FIELD(timer_label), FIELD(timer), FIELD(damage_panel),
@@ -180,7 +181,7 @@ void MainGameplay::Init2()
         controller_connected = true;
         HideMainPanels(true);
         if (Panel_ControllerMapping) Panel_ControllerMapping->Show(false);
-        // The pad focus on the mapping panel's first button comes with the pad support.
+        if (gamepadButtons) gamepadButtons->SetActiveBtn(0);
     }
 
     if (Level::multiplayer == 0) {

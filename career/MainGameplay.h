@@ -23,6 +23,7 @@ class CameraController;
 class City;
 class GameplayData;
 class FlyPanel;
+class GamepadButtons;
 class Gameplay_GPGS;
 class Job;
 class JobsData;
@@ -66,6 +67,7 @@ public:
     Ref<CameraController> main_camera;
     Ref<Minimap> minimap;
     Ref<PauseMenu> pause_menu;
+    Ref<GamepadButtons> gamepadButtons;  // the pad's focus on the HUD's buttons
     Ref<Gameplay_GPGS> multiplayer_gpgs;
     Ref<Multiplayer_Gameplay> multiplayer_gameplay;
     Ref<ui::TextList> chat_textarea; // the chat list of online play

@@ -11,6 +11,7 @@
 #include "career/Level.h"
 #include "career/Minimap.h"
 #include "career/Point.h"
+#include "menus/PauseMenu.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Clock.h"
@@ -283,15 +284,22 @@ void RainEffect(Main& main, const Vector3& truckPosition)
     }
 }
 
+// The garage's way: the next or previous truck on the model, driven at once with its saved tuning.
+void TestTruckChange(Main& main, bool next)
+{
+    PauseMenu* menu = main.pause_menu.Get();
+    if (!menu) return;
+    menu->ChangeTruck(next);
+    menu->SelectTruck();
+    menu->ApplySavedVehicleTuning();
+    menu->ApplyUpgrades();
+}
+
 void TestKeys(Main& main)
 {
     if (!main.gameplayData || !main.gameplayData->testModeKeys) return;
-    if (Input::GetKeyDown(Key::RightBracket) || Input::GetKeyDown(Key::PageUp)) {
-        // Will change to the next truck as the pause menu's garage does, with its saved tuning.
-    }
-    if (Input::GetKeyDown(Key::LeftBracket) || Input::GetKeyDown(Key::PageDown)) {
-        // Will change to the previous truck as the pause menu's garage does, with its saved tuning.
-    }
+    if (Input::GetKeyDown(Key::RightBracket) || Input::GetKeyDown(Key::PageUp)) TestTruckChange(main, true);
+    if (Input::GetKeyDown(Key::LeftBracket) || Input::GetKeyDown(Key::PageDown)) TestTruckChange(main, false);
     if (Input::GetKeyDown(Key::Alpha9)) {
         main.weather = Rain;
         main.ChangeWeather();

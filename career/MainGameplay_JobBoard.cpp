@@ -17,6 +17,7 @@
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/Sprite.h"
 #include "platform/vehicle/Drivetrain.h"
+#include "truck/GamepadButtons.h"
 #include "truck/InputController.h"
 #include "truck/VehicleController.h"
 
@@ -138,7 +139,7 @@ void MainGameplay::PointWarehouse(int stage, int companyId)
     current_point_id = WarehousePointId;
     if (stage == 0) {
         if (Panel_Warehouse_0) Panel_Warehouse_0->Show(true);
-        // The pad focus on the prompt's button comes with the pad support.
+        if (gamepadButtons) gamepadButtons->SetActiveBtn(0);
         current_company_id = companyId;
         return;
     }

@@ -30,6 +30,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "truck/CameraController.h"
+#include "truck/GamepadButtons.h"
 #include "truck/TouchSteeringWheel.h"
 
 #include <algorithm>
@@ -160,7 +161,7 @@ void MainGameplay::Pause(bool on)
 
         ShowPanel(Panel_ControllerMapping, false);
         ShowPanel(Panel_OutOfFuel, false);
-        // Will give the pad's focus to in-game button 1 once the pad focus of the HUD is built.
+        if (gamepadButtons) gamepadButtons->SetActiveBtn(1);
         if (pause_menu) pause_menu->SetPanel(0);
         HideMainPanels(false);
         HidePoints();

@@ -7,7 +7,8 @@
 
 class SceneObject;
 
-// Gives a pad's selection focus to one of the menu's buttons.
+// Gives a pad's selection focus to one of the menu's buttons (only while the menu counts a pad
+// as connected), so that the pad's confirm presses it.
 class GamepadButtonsMenu : public Component {
 public:
     std::vector<Ref<SceneObject>> buttons;

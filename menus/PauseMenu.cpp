@@ -34,7 +34,10 @@ REGISTER_COMPONENT(PauseMenu, FIELD(main), FIELD(panel_mainpause), FIELD(panel_m
                    FIELD(val_money), FIELD(val_level), FIELD(progress_money), FIELD(progress_xp),
                    FIELD(progress_hoursplayer), FIELD(progress_distance), FIELD(progress_jobsdone),
                    FIELD(progress_curr_level), FIELD(progress_next_level), FIELD(progress_slider),
-                   FIELD(currVehicle), FIELD(current_money), FIELD(currentPanel), FIELD(last_panel), FIELD(btn_gift),
+                   FIELD(light_halo_fl), FIELD(light_halo_fr), FIELD(light_halo_rl), FIELD(light_halo_rr),
+                   FIELD(currVehicle), FIELD(current_money), FIELD(truck_price), FIELD(truck_hp), FIELD(truck_torque),
+                   FIELD(truck_weight), FIELD(truck_chassis), FIELD(truck_fueltank), FIELD(btn_select),
+                   FIELD(btn_purchase), FIELD(truckDistanceDealerValue), FIELD(truckDistanceValue), FIELD(currentPanel), FIELD(last_panel), FIELD(btn_gift),
                    FIELD(gift_like_container), FIELD(gift_subscribe_container), FIELD(gift_instagram_container),
                    FIELD(gift_rewarded_container), FIELD(last_update_reward_video), FIELD(val_total_upgrades_cost),
                    FIELD(total_upgrades_cost),
@@ -298,38 +301,4 @@ void PauseMenu::DrivingModeSet()
     Level::SetSetDrivingPopup(1);
     Back();
     if (main && main->vController) main->vController->RefreshSteeringMode();
-}
-
-// ---- Truck browsing ----
-
-void PauseMenu::ReturnToSelectedTruck()
-{
-    // Will put the driven truck back onto the garage model.
-}
-
-void PauseMenu::ChangeInfo()
-{
-    // Will fill the money, sales data, odometer and buy or select button of the truck on show.
-}
-
-void PauseMenu::ChangeHaloPos()
-{
-    // Will move the garage's four light halos onto the model's halo places.
-}
-
-
-
-void PauseMenu::PurchaseTruck()
-{
-    // Will buy the truck on the garage model with game money.
-}
-
-void PauseMenu::SelectTruck()
-{
-    // Will drive the truck on the garage model from now on.
-}
-
-void PauseMenu::ChangeTruck(bool /*next*/)
-{
-    // Will show the next or previous truck on the garage model.
 }

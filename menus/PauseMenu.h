@@ -48,8 +48,13 @@ public:
     Ref<ui::Label> progress_money, progress_xp, progress_hoursplayer, progress_distance, progress_jobsdone,
         progress_curr_level, progress_next_level;
     Ref<ui::ProgressBar> progress_slider;
+    // The garage's light halos, moved onto the halo places of the model on show.
+    Ref<SceneObject> light_halo_fl, light_halo_fr, light_halo_rl, light_halo_rr;
     int currVehicle = 0;   // the truck id on the garage model, 0..40
     Ref<ui::Label> current_money;
+    Ref<ui::Label> truck_price, truck_hp, truck_torque, truck_weight, truck_chassis, truck_fueltank;
+    Ref<SceneObject> btn_select, btn_purchase; // select for an owned truck, buy otherwise
+    Ref<ui::Label> truckDistanceDealerValue, truckDistanceValue;
     int currentPanel = 0;  // the panel shown
     int last_panel = 0;    // the panel shown before the last change
     Ref<SceneObject> btn_gift;
@@ -93,13 +98,14 @@ public:
     // The panel object of an id; none for 10 and ids outside 0..12.
     SceneObject* PanelObject(int panel) const;
 
-    // Truck browsing.
+    // Truck browsing (PauseMenu_Trucks.cpp).
     void PurchaseTruck();
     void SelectTruck();
     void ChangeTruck(bool next);
     void ReturnToSelectedTruck();
     void ChangeInfo();
     void ChangeHaloPos();
+    void UpdateDebugName();
 
     void OnCreate() override;
     void OnStart() override;
@@ -149,4 +155,14 @@ private:
     // Chooses the stored index of a group and fits it; an index no button has fits none, logged.
     void LoadStoredChoice(int group, int stored);
     void StoreChoices(int truck) const;
+
+    // The truck id of the model on show, or `currVehicle` while there is none.
+    int ShownTruck() const;
+    bool Owned(int truck) const;
+    // The old garage model gone at once, so the cache can let go of its template.
+    void DestroyGarageModel();
+    // The garage template of a truck in "Showroom" at the garage spot, made the model on show.
+    void SpawnGarageModel(int truck);
+    // Every change of model ends with the label, panel, stored tuning and halos of the new one.
+    void ShowNewModel();
 };

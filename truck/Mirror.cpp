@@ -1,10 +1,15 @@
 #include "truck/Mirror.h"
 
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 
-REGISTER_COMPONENT(Mirror)
+REGISTER_COMPONENT(Mirror, FIELD(exterior), FIELD(interior))
 
-void Mirror::SwitchMirrors(bool /*on*/)
+void Mirror::SwitchMirrors(bool on)
 {
-    // Will show the cab view's picture on the surface when on, the outside views' otherwise.
+    MeshRenderer* surface = Owner().GetComponent<MeshRenderer>();
+    if (!surface) return;
+    if (const MaterialPtr material = surface->GetMaterial()) material->mainTexture = on ? interior : exterior;
 }

@@ -70,7 +70,11 @@ constexpr FlagWave FlagAtRest{0, 0.7f, 0.5f};
 
 // ---- Creation and start ----
 
-void Vehicle::OnCreate() { TakeOwnPaint(); }
+void Vehicle::OnCreate()
+{
+    TakeOwnPaint();
+    GiveMirrorsTargets();
+}
 
 void Vehicle::OnStart()
 {

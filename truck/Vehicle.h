@@ -95,7 +95,8 @@ private:
     static constexpr int MirrorTextureWidth = 256;
     static constexpr int MirrorTextureHeight = 128;
 
-    // The mirror cameras draw into pictures of their own, never onto the screen.
+    // The mirror cameras draw into pictures of their own, never onto the screen, and the mirrors
+    // show those pictures from the cab.
     void GiveMirrorsTargets();
     Projector* HeadlightProjector() const;
     void AimProjector(float pitch, float farClip);

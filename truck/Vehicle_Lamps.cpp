@@ -265,8 +265,14 @@ void Vehicle::WiperSwitch()
 
 void Vehicle::GiveMirrorsTargets()
 {
-    for (const Ref<Camera>* camera : {&RearCamL, &RearCamR}) {
-        if (*camera && !(*camera)->targetTexture) (*camera)->targetTexture = Texture::Create(MirrorTextureWidth, MirrorTextureHeight);
+    const Ref<Camera>* cameras[] = {&RearCamL, &RearCamR};
+    for (size_t side = 0; side < 2; ++side) {
+        Camera* camera = cameras[side]->Get();
+        if (!camera) continue;
+        if (!camera->targetTexture) camera->targetTexture = Texture::Create(MirrorTextureWidth, MirrorTextureHeight);
+        // The left mirror first, as the cameras: from the cab each shows its camera's picture.
+        Mirror* mirror = side < mirrors.size() ? mirrors[side].Get() : nullptr;
+        if (mirror && !mirror->interior) mirror->interior = camera->targetTexture;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include "platform/render/ImageCodec.h"
+#include "platform/resources/ContentRoots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,9 +151,15 @@ bool FieldCodec<std::shared_ptr<Texture>>::Read(std::shared_ptr<Texture>& value,
     if (!json.is_object() || asset == json.end() || !asset->is_string())
         return error = "expected {\"asset\": path} or null for a texture", false;
     const std::string& path = asset->get_ref<const std::string&>();
-    auto* loaded = dynamic_cast<Texture*>(context.LoadAsset(path));
-    if (!loaded) return error = "names a missing texture '" + path + "'", false;
-    // The resource store owns what it loads; the field holds a copy of its own.
-    value = std::make_shared<Texture>(*loaded);
+    if (auto* loaded = dynamic_cast<Texture*>(context.LoadAsset(path))) {
+        // The resource store owns what it loads; the field holds a copy of its own.
+        value = std::make_shared<Texture>(*loaded);
+        return true;
+    }
+    // A picture beside the resource path ("Trucks/mirror" is resources/Trucks/mirror.png).
+    const auto file = ContentRoots::IsSafeRelativePath(path) ? ContentRoots::Find("resources/" + path + ".png") : std::nullopt;
+    value = file ? Texture::LoadFile(file->string()) : nullptr;
+    if (!value) return error = "names a missing texture '" + path + "'", false;
+    value->name = path;
     return true;
 }

@@ -4,9 +4,13 @@
 #include "platform/input/InputModule.h"
 #include "platform/screen/Screen.h"
 
+#include <string_view>
+
 namespace ui {
 
 namespace {
+
+constexpr std::string_view PadConfirmButton = "Submit";
 
 // Input counts from the bottom left; the UI from the top left.
 Vector2 ToUi(Vector2 window)
@@ -42,6 +46,8 @@ InputFrame DeviceInputFeed::Poll()
     frame.submit = keys.Pressed({Key::Return, 0}) || keys.Pressed({Key::KeypadEnter, 0});
     frame.deletes = keys.Pressed({Key::Backspace, 0}) ? 1 : 0;
     frame.typedText = Input::InputString();
+    // Only where the bindings name it: a UI without them (tools, tests) has no pad confirm.
+    if (Input::Module().Bindings().Has(PadConfirmButton)) frame.padConfirm = Input::GetButtonDown(PadConfirmButton);
     return frame;
 }
 

@@ -25,6 +25,7 @@ struct InputFrame {
     std::string typedText;                    // UTF-8, for the focused text input
     int deletes = 0;                          // backspaces
     bool submit = false;                      // Return
+    bool padConfirm = false;                  // the pad's confirm button went down
 };
 
 // Where the UI reads its input from: the devices in the game, a script in tests.

@@ -25,6 +25,7 @@ public:
     void Type(std::string_view utf8) { pending_.typedText += utf8; }
     void Backspace() { ++pending_.deletes; }
     void Submit() { pending_.submit = true; }
+    void PadConfirm() { pending_.padConfirm = true; }
 
     InputFrame Poll() override;
 

@@ -84,6 +84,18 @@ void UiSystem::PressSelected()
     if (target) SendClick(*target);
 }
 
+void UiSystem::PressPadFocused()
+{
+    SceneObject* focused = padFocus_.Get();
+    const Widget* widget = focused ? focused->GetComponent<Widget>() : nullptr;
+    // A hidden button is not there for the pad either.
+    if (!widget || !widget->Shown()) return;
+    const Ref<SceneObject> target = padFocus_;
+    if (target) SendPress(*target, true);
+    if (target) SendPress(*target, false);
+    if (target) SendClick(*target);
+}
+
 SceneObject* UiSystem::HitTest(Vector2 point) const
 {
     const auto& entries = layout_.InDrawOrder();
@@ -139,10 +151,14 @@ void UiSystem::BeginFrame()
     UpdateLayout();
     const InputFrame frame = feed_->Poll();
     for (const PointerEvent& event : frame.pointerEvents) Route(event);
-    if (frame.hover != hoverPosition_ || !frame.pointerEvents.empty()) hovered_ = frame.hover ? HitTest(*frame.hover) : nullptr;
+    if (frame.hover != hoverPosition_ || !frame.pointerEvents.empty()) {
+        hovered_ = frame.hover ? HitTest(*frame.hover) : nullptr;
+        padFocus_.Reset();
+    }
     hoverPosition_ = frame.hover;
     if (frame.hover && (frame.scroll.x != 0 || frame.scroll.y != 0)) ScrollUnder(*frame.hover, frame.scroll);
     EnterText(frame);
+    if (frame.padConfirm) PressPadFocused();
 }
 
 void UiSystem::LateFrame()

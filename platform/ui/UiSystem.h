@@ -59,6 +59,11 @@ public:
     // The object under the mouse; game code may set it (pad focus), and it stays until the mouse moves.
     SceneObject* Hovered() const { return hovered_.Get(); }
     void SetHovered(SceneObject* object) { hovered_ = object; }
+    // The pad's focus: hovered too, until the mouse moves, which takes it away.
+    SceneObject* PadFocused() const { return padFocus_.Get(); }
+    void SetPadFocus(SceneObject* object) { hovered_ = padFocus_ = object; }
+    // The pad's confirm button: press, release and click on the pad-focused object while it is shown.
+    void PressPadFocused();
     // Where a pointer holds the object down, when one does.
     std::optional<Vector2> HeldAt(const SceneObject& object) const;
     bool IsHeld(const SceneObject& object) const { return HeldAt(object).has_value(); }
@@ -104,6 +109,7 @@ private:
     std::vector<Finger> fingers_;
     Ref<SceneObject> selected_;
     Ref<SceneObject> hovered_;
+    Ref<SceneObject> padFocus_;
     std::optional<Vector2> hoverPosition_;
     bool textFocus_ = false;
     DrawList draws_;

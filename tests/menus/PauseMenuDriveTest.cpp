@@ -139,10 +139,12 @@ TEST_F(PauseMenuDriveTest, BackLeavesEachPanelForItsOwnReturn)
     EXPECT_EQ(menu.total_upgrades_cost, basket);
     menu.Back();
 
-    // From the truck change.
+    // From the truck change: the driven truck comes back on a new model.
     menu.SetPanel(2);
     menu.Back();
     EXPECT_EQ(menu.currentPanel, 0);
+    model = main.showroom_vehicle.Get();
+    ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->tuning_buttons->ActiveSelf());
 
     // From any other panel: unused content goes.

@@ -6,6 +6,7 @@
 #include "tools/worldgen/TruckLampPieces.h"
 #include "tools/worldgen/TruckSoundBuilder.h"
 #include "tools/worldgen/TuningSpawnBuilder.h"
+#include "tools/worldgen/WiperPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -432,6 +433,9 @@ ContentObject VehicleTemplateBuilder::Truck(const TruckRow& truck, TruckUse use)
         root.With(TruckSoundBuilder::TruckSounds(rootName, "EnginePosition"));
         root.Child("Shadow").At({0, 0.02, (front + rear) / 2}).Scaled({2.6, 0.01, front - rear + 3.5}).With(Components::Box({0, 0, 0}, false));
         AddSignalPieces(root, lights, sounds, cabZ + 1.17, chassisZ - chassisLength / 2 - 0.02, cabZ, cabY);
+        // After the signal pieces: the wipers and mirrors they put on fill in here.
+        WiperPieces::AddWipers(root, rootName, cabY, cabZ);
+        WiperPieces::AddMirrorSurfaces(lights);
     }
     // Where the parts of the tuning go; the road truck flies a copy of the small flag in its cab.
     const TuningSpawnBuilder::Frame frame{cabZ, cabY, chassisZ - chassisLength / 2};

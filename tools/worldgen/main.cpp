@@ -23,6 +23,7 @@
 #include "tools/worldgen/RoadsideProps.h"
 #include "tools/worldgen/TuningPartBuilder.h"
 #include "tools/worldgen/VehicleTemplateBuilder.h"
+#include "tools/worldgen/WiperPieces.h"
 #include "tools/worldgen/WorldIndexBuilder.h"
 
 #include <chrono>
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!TruckSounds::WriteAll(resources, error) || !RoadsideProps::WriteAll(resources, error) ||
-        !RailwayCrossingBuilder::WriteSounds(resources, error)) {
+        !RailwayCrossingBuilder::WriteSounds(resources, error) || !WiperPieces::WriteAll(resources, error)) {
         std::cerr << "worldgen: " << error << '\n';
         return 1;
     }
