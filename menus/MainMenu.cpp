@@ -25,6 +25,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/resources/Resources.h"
 #include "platform/screen/Screen.h"
+#include "platform/social/SocialNetwork.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Sprite.h"
@@ -145,7 +146,7 @@ void MainMenu::OnStart()
 {
     last_update_logingpg = Clock::Time();
     login_gpg = true;
-    // Will initialise the social network's client once the social platform exists.
+    SocialNetwork::Current().Initialize();
     if (gameplayData && gameplayData->noMainMenuMusic && mainMenuTheme) mainMenuTheme->Stop();
 }
 

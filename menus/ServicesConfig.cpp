@@ -9,7 +9,8 @@ REGISTER_ASSET(ServicesConfig, FIELD(website), FIELD(social_page), FIELD(video_c
                FIELD(store_page), FIELD(forum), FIELD(second_network_page), FIELD(microblog_account),
                FIELD(more_games), FIELD(share_social), FIELD(share_second_network), FIELD(share_microblog),
                FIELD(microblog_status), FIELD(photo_upload),
-               FIELD(promotion_file))
+               FIELD(promotion_file), FIELD(banner_ad_id), FIELD(rewarded_ad_id), FIELD(video_ads_game_id),
+               FIELD(app_link), FIELD(share_quote), FIELD(photo_caption))
 
 const ServicesConfig* ServicesConfig::Get()
 {

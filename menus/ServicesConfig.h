@@ -41,6 +41,13 @@ public:
     std::string photo_upload;
     // The main menu's cross-promotion text file; https only, loopback http in tests.
     std::string promotion_file;
+    // Advertising, sharing and the photo post (placeholders until the real services are signed up).
+    std::string banner_ad_id;
+    std::string rewarded_ad_id;
+    std::string video_ads_game_id;
+    std::string app_link;      // what an app invite points to
+    std::string share_quote;   // goes with the store page in the share dialog
+    std::string photo_caption; // goes with a posted screenshot
 
     // The stored configuration; none (with an error in the log) when the asset is missing.
     static const ServicesConfig* Get();

@@ -6,6 +6,7 @@
 #include "career/MainGameplay.h"
 #include "career/Minimap.h"
 #include "career/UIJob.h"
+#include "menus/AchievementsWrapper.h"
 #include "menus/MusicPlayer.h"
 #include "menus/PauseMenu.h"
 #include "menus/PluginsWrapper.h"
@@ -13,7 +14,6 @@
 #include "platform/browser/Browser.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/gameservices/GameServices.h"
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Picture.h"
 #include "truck/CBRadio.h"
@@ -24,10 +24,6 @@
 namespace {
 
 std::string Text(bool value) { return value ? "true" : "false"; }
-
-// Seconds to whole hours as the services count them (0.0002777 per second, a little under
-// 1/3600), cut toward zero.
-long long HoursPlayed(int seconds) { return static_cast<long long>(seconds * 0.0002777); }
 
 } // namespace
 
@@ -760,36 +756,11 @@ void InputController::ViewProfile(bool /*isDown*/)
     Browser::Current().Open(page + "mypage.php?id=" + Browser::PercentEncode(Level::GetFBUserID()));
 }
 
-void InputController::Achievements(bool /*isDown*/)
-{
-    GameServices& services = GameServices::Current();
-    services.SignIn([&services](bool signedIn) {
-        if (signedIn) services.ShowAchievements();
-    });
-}
+void InputController::Achievements(bool /*isDown*/) { AchievementsWrapper::ShowAchievements(); }
 
-void InputController::ViewScores(bool /*isDown*/)
-{
-    GameServices& services = GameServices::Current();
-    services.SignIn([&services](bool signedIn) {
-        if (signedIn) services.ShowLeaderboards();
-    });
-}
+void InputController::ViewScores(bool /*isDown*/) { AchievementsWrapper::ShowScores(); }
 
-void InputController::SubmitScores(bool /*isDown*/)
-{
-    const ServicesConfig* config = ServicesConfig::Get();
-    if (!config) return;
-    GameServices& services = GameServices::Current();
-    services.SignIn([&services, config](bool signedIn) {
-        if (!signedIn) return;
-        services.ReportScore(config->leaderboard_xp, Level::GetTotalXP());
-        services.ReportScore(config->leaderboard_money, Level::GetMoney());
-        services.ReportScore(config->leaderboard_hours, HoursPlayed(Level::GetTotalTime()));
-        services.ReportScore(config->leaderboard_distance, static_cast<long long>(Level::GetTotalDistance()));
-        services.ReportScore(config->leaderboard_jobs, Level::GetTotalJobsDone());
-    });
-}
+void InputController::SubmitScores(bool /*isDown*/) { AchievementsWrapper::SubmitScores(); }
 
 namespace {
 

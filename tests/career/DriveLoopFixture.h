@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/career/DriveStartFixture.h"
+#include "tests/support/TouchTap.h"
 
 #include "career/FlyPanel.h"
 
@@ -149,16 +150,7 @@ protected:
     void TapOn(const SceneObject& button)
     {
         RunFrame(); // laid out as the last change left it
-        const auto* widget = button.GetComponent<ui::Widget>();
-        ASSERT_NE(widget, nullptr) << button.name;
-        const ui::PixelRect rect = widget->ScreenRect();
-        ASSERT_TRUE(widget->Shown() && !rect.Empty()) << button.name << " is not on the screen";
-        const Vector2 fromTop{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
-        ASSERT_EQ(ui::UiSystem::Current().HitTest(fromTop), &button) << button.name << " is covered";
-        const float height = static_cast<float>(ui::UiSystem::Current().ScreenArea().height);
-        In(0).Touch(0, TouchPhase::Began, {fromTop.x, height - fromTop.y});
-        In(0.05).Touch(0, TouchPhase::Ended, {fromTop.x, height - fromTop.y});
-        RunUnscaled(0.15);
+        TouchTap(*script_, button, [this](double seconds) { RunUnscaled(seconds); });
     }
 
     // A stamp whose interval ends with the next frame (intervals are strict), or one frame later.

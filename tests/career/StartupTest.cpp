@@ -2,6 +2,7 @@
 #include "career/Level.h"
 #include "career/LoadGameplay.h"
 
+#include "platform/ads/Advertising.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -172,7 +173,9 @@ TEST(StartupEndToEnd, TheRealContentReachesTheMenuAndComesBackThroughTheLoadingS
     engine.RunFrames(2);
     EXPECT_NE(Scenes::Find("MainMenu"), nullptr);
     EXPECT_EQ(Scenes::Find("LoadGameplay"), nullptr);
-    EXPECT_EQ(Level::showads, 1);
+    // The advert the loading scene made due is shown on the menu at once.
+    EXPECT_EQ(Advertising::Current().DefaultShows(), 1);
+    EXPECT_EQ(Level::showads, 0);
     ContentRoots::Set({});
 }
 

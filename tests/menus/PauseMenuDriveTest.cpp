@@ -10,10 +10,10 @@
 #include "career/Map.h"
 #include "career/Minimap.h"
 #include "menus/PauseMenu.h"
-#include "menus/PluginsWrapper.h"
 #include "menus/ServicesConfig.h"
 #include "menus/ShowroomVehicle.h"
 #include "menus/TakeScreenshot.h"
+#include "platform/ads/Advertising.h"
 #include "platform/browser/Browser.h"
 #include "platform/render/Polyline.h"
 #include "platform/resources/Resources.h"
@@ -351,11 +351,15 @@ TEST_F(PauseMenuDriveTest, TheGiftsOfferWhatWasNotTakenAndTheLastOneClosesThePan
     Level::SetYoutubeSubscribed(1);
     Level::SetInstagram(1);
     Level::SetMoney(100);
+    Advertising& ads = Advertising::Current();
+    ads.Initialize("game");
+    ads.HoldShows(true);
     menu.SetPanel(11);
     TapOn(Child(*menu.gift_rewarded_container, "btn_watch"));
     EXPECT_EQ(Level::GetMoney(), 100) << "nothing for a tap alone";
     EXPECT_TRUE(menu.btn_gift->ActiveSelf());
-    PluginsWrapper::HandleShowResult(PluginsWrapper::ShowResult::Finished);
+    ads.CompleteShow(ShowResult::Finished);
+    RunUnscaled(0.1);
     EXPECT_EQ(Level::GetMoney(), 5100);
     EXPECT_EQ(Level::GetRewardVideo(), 1);
     EXPECT_FALSE(menu.gift_rewarded_container->ActiveSelf());

@@ -5,6 +5,7 @@
 #include "menus/MusicPlayer.h"
 #include "menus/PauseMenu.h"
 #include "menus/PluginsWrapper.h"
+#include "platform/ads/Advertising.h"
 #include "platform/browser/Browser.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/ComponentType.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -461,24 +463,52 @@ TEST_F(InputControllerTest, EachSocialGiftPaysOncePerTapAndStoresItsFlag)
 
 TEST_F(InputControllerTest, TheRewardedVideoPaysOnlyWhenWatchedToItsEnd)
 {
-    Level::SetMoney(100);
-    InputController& button = MakeButton("watch_rewarded");
-    button.OnPress(true);
-    button.OnPress(false);
-    EXPECT_TRUE(PluginsWrapper::rewarded_coins_add);
-    EXPECT_EQ(Level::GetMoney(), 100) << "the tap pays nothing";
-    PluginsWrapper::HandleShowResult(PluginsWrapper::ShowResult::Skipped);
-    EXPECT_EQ(Level::GetMoney(), 100);
-    EXPECT_EQ(Level::GetRewardVideo(), 0);
-
-    button.OnPress(true);
-    RunFrame();
-    PluginsWrapper::HandleShowResult(PluginsWrapper::ShowResult::Finished);
-    EXPECT_EQ(Level::GetMoney(), 5100);
-    EXPECT_EQ(Level::GetRewardVideo(), 1);
-    EXPECT_FLOAT_EQ(menu->last_update_reward_video, Clock::Time());
-    PluginsWrapper::HandleShowResult(PluginsWrapper::ShowResult::Finished);
-    EXPECT_EQ(Level::GetMoney(), 5100) << "one video, one reward";
+    struct Case {
+        const char* name;
+        std::optional<ShowResult> outcome; // none: the showing is held open
+        bool paid;
+    };
+    const Case cases[] = {{"finished", ShowResult::Finished, true},
+                          {"skipped", ShowResult::Skipped, false},
+                          {"failed", ShowResult::Failed, false},
+                          {"held open", std::nullopt, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Advertising& ads = Advertising::Current();
+        ads.Initialize("game");
+        ads.HoldShows(!c.outcome);
+        if (c.outcome) ads.SetShowOutcome(*c.outcome);
+        Level::SetMoney(100);
+        Level::SetRewardVideo(0);
+        InputController& button = MakeButton("watch_rewarded");
+        button.OnPress(true);
+        button.OnPress(false);
+        EXPECT_TRUE(PluginsWrapper::rewarded_coins_add);
+        EXPECT_EQ(Level::GetMoney(), 100) << "the tap pays nothing";
+        float paidAt = -1;
+        for (int i = 0; i < 3; ++i) {
+            RunFrame();
+            if (paidAt < 0 && Level::GetMoney() != 100) paidAt = Clock::Time();
+        }
+        EXPECT_EQ(Level::GetMoney(), c.paid ? 5100 : 100);
+        EXPECT_EQ(Level::GetRewardVideo(), c.paid ? 1 : 0);
+        if (c.paid) {
+            EXPECT_FLOAT_EQ(menu->last_update_reward_video, paidAt) << "the offer's clock starts with the reward";
+        }
+        if (!c.outcome) {
+            // A second tap while the first video plays fails on its own; the first still pays once.
+            button.OnPress(false);
+            RunFrame();
+            EXPECT_EQ(Level::GetMoney(), 100);
+            ads.CompleteShow(ShowResult::Finished);
+            for (int i = 0; i < 3; ++i) RunFrame();
+            EXPECT_EQ(Level::GetMoney(), 5100);
+            ads.HoldShows(false);
+        }
+        for (int i = 0; i < 3; ++i) RunFrame();
+        EXPECT_EQ(Level::GetMoney(), c.paid || !c.outcome ? 5100 : 100) << "one video, one reward";
+        PluginsWrapper::ResetForTests();
+    }
 }
 
 TEST_F(InputControllerTest, TheRadioButtonOpensTheMainPanelOrClosesWhateverIsOpen)
