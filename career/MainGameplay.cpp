@@ -15,6 +15,7 @@
 #include "menus/PauseMenu.h"
 #include "menus/ShowroomVehicle.h"
 #include "multiplayer/Gameplay_GPGS.h"
+#include "multiplayer/Multiplayer_Gameplay.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Clock.h"
@@ -29,6 +30,8 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/TextList.h"
 #include "truck/TouchSteeringWheel.h"
 #include "traffic/AI_Traffic.h"
 #include "truck/CBRadio.h"
@@ -86,6 +89,7 @@ REGISTER_COMPONENT(MainGameplay,
                    FIELD(coins_sound),
                    FIELD(gameplayData), FIELD(cities), FIELD(point_warehouse), FIELD(SpawnGarage),
                    FIELD(GarageCam), FIELD(main_camera), FIELD(minimap), FIELD(pause_menu), FIELD(gamepadButtons), FIELD(multiplayer_gpgs),
+                   FIELD(multiplayer_gameplay), FIELD(chat_textarea), FIELD(chat_input),
                    FIELD(sky_script), FIELD(sky_transform), FIELD(skidmarks), FIELD(transition), FIELD(debugNameText),
                    FIELD(speed_unit_label), FIELD(timer_label), FIELD(timer), FIELD(damage_panel),
                    FIELD(camera_shutter), FIELD(pause_theme_song), FIELD(btn_cb_radio), FIELD(btn_change_truck),

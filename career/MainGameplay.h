@@ -29,6 +29,7 @@ class Job;
 class JobsData;
 class Map;
 class Minimap;
+class Multiplayer_Gameplay;
 class MusicPlayer;
 class ParticleEmitter;
 class PauseMenu;
@@ -47,6 +48,8 @@ class Label;
 class Picture;
 class ProgressBar;
 class Sprite;
+class TextInput;
+class TextList;
 class Widget;
 }
 
@@ -66,6 +69,9 @@ public:
     Ref<PauseMenu> pause_menu;
     Ref<GamepadButtons> gamepadButtons;  // the pad's focus on the HUD's buttons
     Ref<Gameplay_GPGS> multiplayer_gpgs;
+    Ref<Multiplayer_Gameplay> multiplayer_gameplay;
+    Ref<ui::TextList> chat_textarea; // the chat list of online play
+    Ref<ui::TextInput> chat_input;   // the chat line being typed
     Ref<SkyController> sky_script;
     Ref<SceneObject> sky_transform;         // "Sky", scaled to the main camera's reach
     Ref<SceneObject> skidmarks;             // skid-mark template of the vehicle physics, or none

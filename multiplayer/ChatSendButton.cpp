@@ -1,11 +1,13 @@
 #include "multiplayer/ChatSendButton.h"
 
 #include "multiplayer/Gameplay_GPGS.h"
+#include "multiplayer/Multiplayer_Gameplay.h"
 #include "platform/engine/ComponentType.h"
 
-REGISTER_COMPONENT(ChatSendButton, FIELD(room))
+REGISTER_COMPONENT(ChatSendButton, FIELD(room), FIELD(server))
 
 void ChatSendButton::OnClick()
 {
-    if (room) room->SendChatMsg();
+    if (server && server->Connected()) server->SendChatMessage();
+    else if (room) room->SendChatMsg();
 }

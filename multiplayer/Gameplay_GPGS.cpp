@@ -4,6 +4,8 @@
 #include "career/Job.h"
 #include "career/Level.h"
 #include "career/MainGameplay.h"
+#include "multiplayer/ReceivedPose.h"
+#include "multiplayer/RemoteNameLabel.h"
 #include "multiplayer/RoomEvents.h"
 #include "multiplayer/RoomSpeed.h"
 #include "multiplayer/TrailerMultiplayer.h"
@@ -35,7 +37,6 @@ REGISTER_COMPONENT(Gameplay_GPGS, FIELD(main), FIELD(mp_info_list), FIELD(hud_pa
 namespace {
 
 constexpr int RoomPlay = 1;
-constexpr int Unchanged = -50;
 
 // A truck's or trailer's place and Euler angles into its pose record.
 template <class Pose> void PutPose(Pose& pose, const Transform& body)
@@ -57,18 +58,11 @@ constexpr int NextJobReward = 10000;
 constexpr int NextJobShortestKm = 490;
 constexpr int NextJobLongestKm = 719;
 constexpr int NameFontSize = 45;
-// A pose further out than this is no place on any map: it would only throw a kinematic body away.
-constexpr float FarthestPose = 100000.0f;
 
 RoomClient& Client() { return RoomService::Current().Client(); }
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// Whether a received pose may reach the physics world.
-bool Placeable(Vector3 position, Vector3 euler)
-{
-    return Finite(position) && Finite(euler) && position.Magnitude() <= FarthestPose;
-}
+using ReceivedPose::Finite;
+using ReceivedPose::Placeable;
 
 // A map id that is a city's number; none for road, highway and other maps.
 std::optional<int> CityIdOf(const std::string& mapId)
@@ -393,23 +387,7 @@ void Gameplay_GPGS::onSpawnPlayer(std::span<const uint8_t> payload, int sender)
 
 void Gameplay_GPGS::MakeNameLabel(VehicleMultiplayer& truck)
 {
-    if (!hud_template) return;
-    SceneObject* copy = Instantiate(*hud_template, {}, Quaternion::Identity(), hud_parent ? &hud_parent->transform() : nullptr);
-    if (!copy) return;
-    copy->name = "Name " + truck.username;
-    copy->SetActive(true);
-    ui::FloatingLabel* label = copy->GetComponentInChildren<ui::FloatingLabel>(true);
-    if (!label) {
-        Log::Error("room play: the name label template holds no floating label");
-        Destroy(copy);
-        return;
-    }
-    label->target = truck.hud_text_pos ? truck.hud_text_pos.Get() : &truck.Owner();
-    label->fontSize = NameFontSize;
-    label->color = Color::white;
-    // Shown for the truck's whole stay: it goes with the truck.
-    label->text = truck.username;
-    truck.hud_text = label;
+    if (hud_template) MakeRemoteNameLabel(*hud_template, hud_parent.Get(), truck, truck.username, NameFontSize);
 }
 
 SceneObject* Gameplay_GPGS::LabelRoot(VehicleMultiplayer& truck) const
@@ -433,15 +411,7 @@ void Gameplay_GPGS::onVehicleReceived(std::span<const uint8_t> payload, int send
         Log::Warning("room play: a pose of member ", sender, " that is no place; dropped");
         return;
     }
-    const float now = Clock::Time();
-    truck->syncTime = 0;
-    truck->syncDelay = now - truck->lastSynchronizationTime;
-    truck->lastSynchronizationTime = now;
-    truck->syncEndPosition = truck->syncPosition + truck->syncVelocity * truck->syncDelay;
-    truck->syncStartPosition = truck->Owner().transform().Position();
-    truck->syncPosition = position;
-    truck->syncRotation = Quaternion::FromEuler(euler);
-    truck->syncSpeed = pose->speed;
+    truck->TakePose(position, euler, pose->speed);
 }
 
 void Gameplay_GPGS::onVehStatsReceived(std::span<const uint8_t> payload, int sender)
@@ -450,19 +420,7 @@ void Gameplay_GPGS::onVehStatsReceived(std::span<const uint8_t> payload, int sen
     if (!stats) return;
     VehicleMultiplayer* truck = PlayerOf(sender);
     if (!truck) return;
-    if (stats->horn != Unchanged) truck->Horn(stats->horn == 1);
-    if (stats->blinkers != Unchanged) {
-        if (stats->blinkers < 10) {
-            if (stats->blinkers >= -1 && stats->blinkers <= 1) truck->TurnSignals(stats->blinkers);
-        } else if (stats->blinkers == 10) {
-            truck->Hazards(false);
-        } else if (stats->blinkers == 20) {
-            truck->Hazards(true);
-        }
-    }
-    if (stats->headlights != Unchanged) truck->Headlights(stats->headlights);
-    if (stats->stoplights != Unchanged) truck->StopLights(stats->stoplights);
-    if (stats->rearlights != Unchanged) truck->RearLights(stats->rearlights);
+    truck->TakeStats(stats->horn, stats->blinkers, stats->headlights, stats->stoplights, stats->rearlights);
 }
 
 void Gameplay_GPGS::onTrailerReceived(std::span<const uint8_t> payload, int sender)

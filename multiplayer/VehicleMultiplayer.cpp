@@ -345,6 +345,37 @@ void VehicleMultiplayer::HazardLights(bool on)
     }
 }
 
+void VehicleMultiplayer::TakePose(Vector3 position, Vector3 euler, int speed)
+{
+    const float now = Clock::Time();
+    syncTime = 0;
+    syncDelay = now - lastSynchronizationTime;
+    lastSynchronizationTime = now;
+    syncEndPosition = syncPosition + syncVelocity * syncDelay;
+    syncStartPosition = Owner().transform().Position();
+    syncPosition = position;
+    syncRotation = Quaternion::FromEuler(euler);
+    syncSpeed = speed;
+}
+
+void VehicleMultiplayer::TakeStats(int horn, int blinkers, int headlights, int stoplights, int rearlights)
+{
+    constexpr int Unchanged = -50;
+    if (horn != Unchanged) Horn(horn == 1);
+    if (blinkers != Unchanged) {
+        if (blinkers < 10) {
+            if (blinkers >= -1 && blinkers <= 1) TurnSignals(blinkers);
+        } else if (blinkers == 10) {
+            Hazards(false);
+        } else if (blinkers == 20) {
+            Hazards(true);
+        }
+    }
+    if (headlights != Unchanged) Headlights(headlights);
+    if (stoplights != Unchanged) StopLights(stoplights);
+    if (rearlights != Unchanged) RearLights(rearlights);
+}
+
 void VehicleMultiplayer::TurnSignals(int dir)
 {
     Report("TurnSignals", dir);

@@ -102,6 +102,12 @@ public:
     void Headlights(int phase);
     void StopLights(int s);
     void RearLights(int s);
+    // A received pose starts the next leg: from where the truck stands to the last pose moved on
+    // by its velocity over the measured gap. Room and server play take poses alike.
+    void TakePose(Vector3 position, Vector3 euler, int speed);
+    // A received lamp and horn record; -50 marks a field that did not change, blinkers below 10
+    // signal a side, 10 and 20 put the hazards off and on.
+    void TakeStats(int horn, int blinkers, int headlights, int stoplights, int rearlights);
     void TurnSignals(int dir);
     void Hazards(bool on);
     void Horn(bool on);

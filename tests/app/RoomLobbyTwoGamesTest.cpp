@@ -1,139 +1,23 @@
 // Two players meet in a room, as two built games run by scripts against the real relay: the host
 // names itself, picks a job from the lobby's board, creates the room and drives; the joiner joins
 // at random and starts with the host's job. Each game sees the other's truck where it drove.
-#include "career/Level.h"
-#include "platform/store/StoredSettings.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/RoomServerProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct Place {
-    double x = 0, y = 0, z = 0;
-};
-
-double Distance(Place a, Place b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
-
-// One headless game in real time with a script, its store in a folder of its own and its log in a
-// file; stopped by its process id.
-class GameProcess {
-public:
-    GameProcess(const fs::path& folder, const std::string& script, int roomPort) : folder_(folder)
-    {
-        fs::create_directories(folder_ / "data");
-        // A returning player: the driving mode chosen (the first-drive prompt leaves the HUD shown)
-        // and the promotion seen often enough not to cover the menu.
-        if (StoredSettings::OpenFile(folder_ / "data")) {
-            Level::SetSetDrivingPopup(1);
-            StoredSettings::Current().SetInt("promo_truckcareer_site", 3);
-        }
-        StoredSettings::UseInMemory();
-        std::ofstream(folder_ / "script.json") << script;
-        std::vector<std::string> arguments = {GAME_EXECUTABLE, "--headless", "--realtime", "--scene", "MainMenu",
-                                              "--data-dir", (folder_ / "data").string(), "--script",
-                                              (folder_ / "script.json").string(), "--room-service",
-                                              "127.0.0.1:" + std::to_string(roomPort)};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = LogPath().string();
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (::posix_spawn(&pid_, GAME_EXECUTABLE, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~GameProcess() { Stop(); }
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    fs::path LogPath() const { return folder_ / "game.log"; }
-    std::string Log() const
-    {
-        std::ifstream file(LogPath());
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    bool WaitForLog(const std::string& line, std::chrono::seconds limit)
-    {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (Log().find(line) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > until || Ended()) return false;
-            std::this_thread::sleep_for(100ms);
-        }
-        return true;
-    }
-    // The game has ended by itself (its status is then kept).
-    bool Ended()
-    {
-        int status = 0;
-        if (pid_ <= 0 || ::waitpid(pid_, &status, WNOHANG) != pid_) return pid_ <= 0;
-        pid_ = -1;
-        if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
-        return true;
-    }
-    // The exit status once the game has ended by itself; none when it had to be stopped.
-    std::optional<int> WaitForExit(std::chrono::seconds limit)
-    {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!Ended()) {
-            if (std::chrono::steady_clock::now() > until) {
-                Stop();
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return exitCode_;
-    }
-    void Stop()
-    {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = -1;
-    std::optional<int> exitCode_;
-};
-
-// The place a line of the log gives: "room play: as MOMENT, WHOSE truck at (x, y, z)".
-std::optional<Place> Logged(const std::string& log, const std::string& moment, const std::string& whose)
-{
-    const std::regex line("room play: as " + moment + ", " + whose + " at \\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)");
-    std::smatch match;
-    if (!std::regex_search(log, match, line)) return std::nullopt;
-    return Place{std::stod(match[1]), std::stod(match[2]), std::stod(match[3])};
-}
 
 // From the main menu to the room panel, named: the multiplayer button, the name typed into its
 // field, the rooms button. Panels slide open and typed text arrives a frame later, hence the waits.
@@ -181,11 +65,11 @@ TEST(RoomLobbyTwoGames, TheHostPicksAJobTheJoinerJoinsAtRandomAndEachSeesTheOthe
     RoomServerProcess server;
     ASSERT_NE(server.Port(), 0) << "the relay did not start";
 
-    GameProcess host(folder / "host", HostScript, server.Port());
+    GameProcess host(folder / "host", HostScript, {"--room-service", "127.0.0.1:" + std::to_string(server.Port())});
     ASSERT_TRUE(host.Started());
     // The host's room opens once its drive runs: only then does a random join find it.
     ASSERT_TRUE(host.WaitForLog("drive started", 120s)) << host.Log();
-    GameProcess joiner(folder / "joiner", JoinerScript, server.Port());
+    GameProcess joiner(folder / "joiner", JoinerScript, {"--room-service", "127.0.0.1:" + std::to_string(server.Port())});
     ASSERT_TRUE(joiner.Started());
 
     const std::optional<int> hostExit = host.WaitForExit(240s);
@@ -203,10 +87,10 @@ TEST(RoomLobbyTwoGames, TheHostPicksAJobTheJoinerJoinsAtRandomAndEachSeesTheOthe
     EXPECT_NE(hostJob[1], "-1");
 
     // The host quits first: each game logs where both trucks stand at that moment, one record apart.
-    const auto hostOwn = Logged(hostLog, "the game ends", "own truck");
-    const auto hostSeesJoiner = Logged(hostLog, "the game ends", "truck of Joey");
-    const auto joinerSeesHost = Logged(joinerLog, "Hosty leaves", "truck of Hosty");
-    const auto joinerOwn = Logged(joinerLog, "Hosty leaves", "own truck");
+    const auto hostOwn = PlaceInLog(hostLog, "room play", "the game ends", "own truck");
+    const auto hostSeesJoiner = PlaceInLog(hostLog, "room play", "the game ends", "truck of Joey");
+    const auto joinerSeesHost = PlaceInLog(joinerLog, "room play", "Hosty leaves", "truck of Hosty");
+    const auto joinerOwn = PlaceInLog(joinerLog, "room play", "Hosty leaves", "own truck");
     ASSERT_TRUE(hostOwn && hostSeesJoiner) << hostLog;
     ASSERT_TRUE(joinerSeesHost && joinerOwn) << joinerLog;
     EXPECT_LT(Distance(*hostOwn, *joinerSeesHost), 5.0) << "the joiner sees the host's truck where the host drove it";

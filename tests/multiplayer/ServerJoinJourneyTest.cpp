@@ -8,6 +8,7 @@
 
 #include "career/MainGameplay.h"
 #include "multiplayer/MasterServerAddress.h"
+#include "multiplayer/Multiplayer_Gameplay.h"
 #include "multiplayer/Multiplayer_Main.h"
 #include "multiplayer/ServerInfo.h"
 #include "multiplayer/ServerMessageTypes.h"
@@ -107,12 +108,12 @@ TEST_F(ServerJoinJourneyTest, TheServerButtonListsBothServersAndTheSecondRowStar
     EXPECT_EQ(Level::multiplayer, 1);
     EXPECT_TRUE(log.Contains("Connected to server")) << log.Text();
 
-    // Server play takes the kept object's client and id over in the drive.
-    ASSERT_TRUE(servers) << "the server list lives on into the drive";
-    EXPECT_EQ(servers->Owner().GetScene(), world.engine.KeptSceneIfAny());
-    EXPECT_TRUE(servers->myClient.IsConnected());
-    EXPECT_EQ(servers->network_id, 1) << "the first player on that server";
-    EXPECT_EQ(SceneObject::FindAll<Multiplayer_Main>().size(), 1u);
+    // Server play takes the kept object's client and id over in the drive, and the object goes.
+    ASSERT_TRUE(drive->multiplayer_gameplay);
+    EXPECT_TRUE(drive->multiplayer_gameplay->Connected());
+    EXPECT_EQ(drive->multiplayer_gameplay->network_id, 1) << "the first player on that server";
+    EXPECT_FALSE(servers) << "taken over";
+    EXPECT_TRUE(SceneObject::FindAll<Multiplayer_Main>().empty());
 
     // The player is on the second server, not the first.
     const std::vector<ServerInfo> listed = MasterList();
