@@ -208,7 +208,7 @@ void VehicleMultiplayer::Glide(float delta)
     if (!placed_ && lastSynchronizationTime > 0) {
         placed_ = true;
         placedAt_ = lastSynchronizationTime;
-        body.SetPositionAndRotation(syncPosition, syncRotation);
+        PlaceAt(syncPosition, syncRotation);
         return;
     }
     // Its first leg led from the origin: the truck waits where it was put for the next record.
@@ -218,6 +218,20 @@ void VehicleMultiplayer::Glide(float delta)
     const float t = syncDelay > 0 ? std::clamp(syncTime / syncDelay, 0.0f, 1.0f) : 1.0f;
     body.SetPositionAndRotation(Vector3::Lerp(syncStartPosition, syncEndPosition, t),
                                 Quaternion::Lerp(body.Rotation(), syncRotation, delta));
+}
+
+// A jump, not a drive: a kinematic body moved by its transform takes the move as its velocity, and
+// the whole way from the origin in one step would fling whatever stands where it lands (the local
+// truck at the start point). The trailer jumps with it to the hitch.
+void VehicleMultiplayer::PlaceAt(Vector3 position, Quaternion rotation)
+{
+    if (rigidbody) rigidbody->Teleport(position, rotation);
+    else Owner().transform().SetPositionAndRotation(position, rotation);
+    if (!trailer || !trailer_attach) return;
+    const Vector3 hitch = trailer_attach->transform().Position();
+    Transform& towed = trailer->Owner().transform();
+    if (trailer->rigidbody) trailer->rigidbody->Teleport(hitch, towed.Rotation());
+    else towed.SetPosition(hitch);
 }
 
 void VehicleMultiplayer::ShowName(bool shown)

@@ -139,6 +139,7 @@ private:
 
     float DistanceToPlayer() const;
     void Glide(float delta);
+    void PlaceAt(Vector3 position, Quaternion rotation);
     void ShowName(bool shown);
     void TurnWheels();
     void BlinkStep();

@@ -12,6 +12,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projector.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -191,6 +193,36 @@ TEST_F(VehicleMultiplayerTest, TwoRecordsInOneFrameEndTheLegAtOnceWithoutNaN)
     const Vector3 p = truck.Owner().transform().Position();
     ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_LT(Vector3::Distance(p, {12, 0, 10}), 1e-3f);
+}
+
+// Both players start at the map's start point: the remote truck, made at the origin, is put on
+// top of the local one. Put there, not driven there, it may nudge the local truck, never fling it.
+TEST_F(VehicleMultiplayerTest, FirstRecordOnTopOfTheLocalTruckLeavesItStanding)
+{
+    Open();
+    const Vector3 start{300, 1, 200};
+    SceneObject& local = SceneObject::Create("Local truck");
+    local.transform().SetPosition(start);
+    local.AddComponent<BoxCollider>().size = {2.5f, 3, 8};
+    auto& localBody = local.AddComponent<RigidBody>();
+    localBody.mass = 8000;
+    localBody.useGravity = false;
+    Frames(2);
+    VehicleMultiplayer& truck = Spawn(); // with its trailer, made at the origin too
+    ASSERT_TRUE(truck.trailer && truck.trailer->rigidbody && truck.rigidbody);
+    RigidBody& trailerBody = *truck.trailer->rigidbody;
+    Pose(start);
+    float fastest = 0, fastestRemote = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        fastest = std::max(fastest, localBody.Velocity().Magnitude());
+        fastestRemote = std::max({fastestRemote, truck.rigidbody->Velocity().Magnitude(), trailerBody.Velocity().Magnitude()});
+    }
+    EXPECT_LT(Vector3::Distance(truck.Owner().transform().Position(), start), 1e-3f);
+    EXPECT_LT(Vector3::Distance(truck.trailer->Owner().transform().Position(), truck.trailer_attach->transform().Position()), 1e-3f);
+    EXPECT_LT(fastestRemote, 1.0f);
+    EXPECT_LT(Vector3::Distance(local.transform().Position(), start), 5.0f);
+    EXPECT_LT(fastest, 10.0f);
 }
 
 TEST_F(VehicleMultiplayerTest, RotationApproachesTheReceivedOneByTheFrameDelta)

@@ -154,6 +154,25 @@ TEST_F(ContactTest, FastSmallBodyDoesNotTunnelThroughAThinWall)
     EXPECT_GT(ghost.transform().Position().x, 10.0f); // its layer passes through walls, swept or not
 }
 
+// A kinematic body made (as a dynamic one, switched before its first step) deep inside a resting
+// one: the resting body is pushed out, not thrown.
+TEST_F(ContactTest, KinematicBodyMadeInsideAnotherPushesItOutGently)
+{
+    MakeGroundTile({0, 0, 0}, 60);
+    SceneObject& resting = MakeBox("Resting", {0, 1.5f, 0}, {2.5f, 3, 8}, true, 8000);
+    RunSteps(engine, 50);
+    SceneObject& arrival = MakeBox("Arrival", {0.3f, 1.5f, 0.5f}, {2.5f, 3, 8}, true, 8000);
+    arrival.GetComponent<RigidBody>()->isKinematic = true;
+    float fastest = 0;
+    for (int step = 0; step < 100; ++step) {
+        RunSteps(engine, 1);
+        fastest = std::max(fastest, resting.GetComponent<RigidBody>()->Velocity().Magnitude());
+    }
+    EXPECT_LT(Vector3::Distance(resting.transform().Position(), {0, 1.5f, 0}), 12.0f);
+    EXPECT_LT(fastest, 15.0f);
+    EXPECT_EQ(arrival.transform().Position(), Vector3(0.3f, 1.5f, 0.5f));
+}
+
 TEST_F(ContactTest, StaticAndKinematicPassThroughEachOther)
 {
     SceneObject& wall = MakeBox("Wall", {0, 0, 0}, {1, 4, 4}, false);
