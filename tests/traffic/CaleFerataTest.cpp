@@ -282,10 +282,12 @@ TEST_F(BarrierTest, ItsSoundIsNeverRestartedWhilePlaying)
     const float played = gate.sound->Time();
     ASSERT_GT(played, 0.5f);
     gate.HoldTrailer();
-    for (auto call : {&Barrier::Close, &Barrier::Open, &Barrier::CloseTrailer}) {
-        (gate.*call)();
-        EXPECT_GE(gate.sound->Time(), played);
-    }
+    gate.Close();
+    EXPECT_GE(gate.sound->Time(), played);
+    gate.Open();
+    EXPECT_GE(gate.sound->Time(), played);
+    gate.CloseTrailer();
+    EXPECT_GE(gate.sound->Time(), played);
     gate.sound->Stop();
     gate.playSound = false;
     gate.Open();
