@@ -1,7 +1,7 @@
 // The HUD's minimap in a real (offscreen) window on the game's own content: the truck marker, and
 // once a job is coupled, the route leaving it. Checked for what a player must see, not for exact
 // pixels. WINDOW_TEST_KEEP=<folder> keeps the pictures.
-#include "tests/support/OffscreenWindowTest.h"
+#include "tests/career/DriveWindowFixture.h"
 #include "tests/support/PictureChecks.h"
 
 #include "career/City.h"
@@ -12,17 +12,12 @@
 #include "career/Minimap.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/render/ImageCodec.h"
-#include "platform/resources/ContentRoots.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Picture.h"
-#include "traffic/AI_Traffic.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -30,40 +25,9 @@ namespace {
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-class MinimapWindowTest : public OffscreenWindowTest {
+class MinimapWindowTest : public DriveWindowTest {
 protected:
-    MinimapWindowTest() : OffscreenWindowTest("minimap", Width, Height) {}
-
-    void SetUp() override
-    {
-        ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
-        StoredSettings::UseInMemory();
-        Level::ResetForTests();
-        Level::SetSetDrivingPopup(1);
-        MainGameplay::paused = MainGameplay::controller_connected = MainGameplay::jobspanel_on = false;
-        if (!OpenOffscreenWindow()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
-    }
-
-    void TearDown() override
-    {
-        OffscreenWindowTest::TearDown();
-        ContentRoots::Set({});
-        StoredSettings::UseInMemory();
-        Level::ResetForTests();
-    }
-
-    void RunUnscaled(float seconds)
-    {
-        const float until = Clock::UnscaledTime() + seconds;
-        while (Clock::UnscaledTime() < until) engine->RunFrame();
-    }
-
-    std::shared_ptr<Texture> Keep(std::shared_ptr<Texture> frame, const std::string& name)
-    {
-        if (const char* keep = std::getenv("WINDOW_TEST_KEEP"); keep && frame)
-            ImageCodec::WriteFile((std::filesystem::path(keep) / ("minimap_" + name + ".png")).string(), frame->EncodeToPng());
-        return frame;
-    }
+    MinimapWindowTest() : DriveWindowTest("minimap", Width, Height) {}
 };
 
 // Pixels of the rectangle within a small distance of the colour.
@@ -82,18 +46,9 @@ int PixelsNear(const Texture& frame, ui::PixelRect rect, Color wanted)
 
 TEST_F(MinimapWindowTest, TheHudMapShowsTheTruckAndOnceCoupledTheRouteAwayFromIt)
 {
-    ASSERT_TRUE(Scenes::Load("Gameplay", LoadSceneMode::Single));
-    MainGameplay* found = SceneObject::FindFirst<MainGameplay>();
-    ASSERT_NE(found, nullptr);
+    MainGameplay* found = StartQuietDrive();
+    ASSERT_NE(found, nullptr) << "no drive";
     MainGameplay& main = *found;
-    for (int frame = 0; frame < 600 && !main.go; ++frame) engine->RunFrame();
-    ASSERT_TRUE(main.go);
-    for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) {
-        if (!spawner) continue;
-        spawner->KillAllCars();
-        spawner->SetEnabled(false);
-    }
-    RunUnscaled(3); // past the opening fade
     Minimap& minimap = *main.minimap;
     const ui::PixelRect map = minimap.minimap_picture->ScreenRect();
     ASSERT_FALSE(map.Empty());

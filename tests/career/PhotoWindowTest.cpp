@@ -3,7 +3,7 @@
 // picture is checked for what a player must see, not for exact pixels. WINDOW_TEST_KEEP=<folder>
 // keeps the pictures.
 #include "tests/platform/store/TempFolder.h"
-#include "tests/support/OffscreenWindowTest.h"
+#include "tests/career/DriveWindowFixture.h"
 #include "tests/support/PictureChecks.h"
 
 #include "career/FlyPanel.h"
@@ -11,18 +11,13 @@
 #include "career/MainGameplay.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/render/ImageCodec.h"
-#include "platform/resources/ContentRoots.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/StoredSettings.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Sprite.h"
-#include "traffic/AI_Traffic.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -30,41 +25,15 @@ namespace {
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-class PhotoWindowTest : public OffscreenWindowTest {
+class PhotoWindowTest : public DriveWindowTest {
 protected:
-    PhotoWindowTest() : OffscreenWindowTest("photo_mode", Width, Height) {}
+    PhotoWindowTest() : DriveWindowTest("photo_mode", Width, Height) {}
 
     void SetUp() override
     {
-        ContentRoots::Set({GAME_GENERATED_CONTENT_DIR, GAME_CONTENT_DIR});
-        StoredSettings::UseInMemory();
-        Level::ResetForTests();
-        Level::SetSetDrivingPopup(1);
-        MainGameplay::paused = MainGameplay::controller_connected = MainGameplay::jobspanel_on = false;
-        if (!OpenOffscreenWindow()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+        DriveWindowTest::SetUp();
+        if (IsSkipped()) return;
         StoredSettings::SetDataFolder(folder.Path());
-    }
-
-    void TearDown() override
-    {
-        OffscreenWindowTest::TearDown();
-        ContentRoots::Set({});
-        StoredSettings::UseInMemory();
-        Level::ResetForTests();
-        MainGameplay::paused = false;
-    }
-
-    void RunUnscaled(float seconds)
-    {
-        const float until = Clock::UnscaledTime() + seconds;
-        while (Clock::UnscaledTime() < until) engine->RunFrame();
-    }
-
-    std::shared_ptr<Texture> Keep(std::shared_ptr<Texture> frame, const std::string& name)
-    {
-        if (const char* keep = std::getenv("WINDOW_TEST_KEEP"); keep && frame)
-            ImageCodec::WriteFile((std::filesystem::path(keep) / ("photo_mode_" + name + ".png")).string(), frame->EncodeToPng());
-        return frame;
     }
 
     TempFolder folder;
@@ -74,18 +43,9 @@ ui::PixelRect RectOf(const SceneObject& object) { return object.GetComponent<ui:
 
 TEST_F(PhotoWindowTest, TheSavedPhotoShowsTheDriveWithoutThePhotoPanel)
 {
-    ASSERT_TRUE(Scenes::Load("Gameplay", LoadSceneMode::Single));
-    MainGameplay* found = SceneObject::FindFirst<MainGameplay>();
-    ASSERT_NE(found, nullptr);
+    MainGameplay* found = StartQuietDrive();
+    ASSERT_NE(found, nullptr) << "no drive";
     MainGameplay& main = *found;
-    for (int frame = 0; frame < 600 && !main.go; ++frame) engine->RunFrame();
-    ASSERT_TRUE(main.go);
-    for (const Ref<AI_Traffic>& spawner : main.traffic_scripts) {
-        if (!spawner) continue;
-        spawner->KillAllCars();
-        spawner->SetEnabled(false);
-    }
-    RunUnscaled(3); // past the opening fade
     const auto drive = Keep(CaptureFrame(), "drive");
     ASSERT_TRUE(drive);
 
